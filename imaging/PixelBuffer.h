@@ -1,0 +1,12 @@
+#pragma once
+
+#include <cstdint>
+
+// A picture of width × height pixels, row-major, row 0 at the top, rows without a gap:
+// pixel (x, y) is words[y * width + x]. A word read as an integer is 0x00RRGGBB; its fourth
+// byte carries no colour. The buffer does not own the words.
+struct PixelBuffer {
+    std::uint32_t* words;
+    std::int32_t width;
+    std::int32_t height;
+};
