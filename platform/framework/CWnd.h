@@ -1,0 +1,110 @@
+#pragma once
+
+#include "platform/Windows.h"
+#include "platform/framework/CCmdTarget.h"
+#include "platform/framework/CDC.h"
+
+struct CPoint : POINT {
+    CPoint() : POINT{0, 0} {}
+    CPoint(LONG x, LONG y) : POINT{x, y} {}
+};
+
+// A window handle with the operations the program calls on it. A window that the
+// framework made (a dialog) is attached for its whole life and its messages go through its
+// message map; any other handle is wrapped by a temporary object that lasts until the
+// outermost message dispatch of the thread returns.
+class CWnd : public CCmdTarget {
+public:
+    CWnd() = default;
+    CWnd(const CWnd&) = delete;
+    CWnd& operator=(const CWnd&) = delete;
+    ~CWnd() override;
+
+    static CWnd* FromHandle(HWND hwnd);
+    HWND GetSafeHwnd() const { return m_hWnd; }
+
+    CWnd* GetDlgItem(int id) const { return FromHandle(::GetDlgItem(m_hWnd, id)); }
+    int GetDlgCtrlID() const { return ::GetDlgCtrlID(m_hWnd); }
+    BOOL ShowWindow(int command) { return ::ShowWindow(m_hWnd, command); }
+    BOOL SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, UINT flags);
+    void InvalidateRect(const RECT* rect, BOOL erase = TRUE) { ::InvalidateRect(m_hWnd, rect, erase); }
+    void GetClientRect(RECT* rect) const { ::GetClientRect(m_hWnd, rect); }
+    void GetWindowRect(RECT* rect) const { ::GetWindowRect(m_hWnd, rect); }
+    void ClientToScreen(POINT* point) const { ::ClientToScreen(m_hWnd, point); }
+    CWnd* SetCapture() { return FromHandle(::SetCapture(m_hWnd)); }
+    void SetWindowText(const wchar_t* text) { ::SetWindowTextW(m_hWnd, text); }
+    BOOL IsIconic() const { return ::IsIconic(m_hWnd); }
+    HICON SetIcon(HICON icon, BOOL big);
+    LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0)
+    {
+        return ::SendMessageW(m_hWnd, message, wParam, lParam);
+    }
+
+    // Hands the message being dispatched to this window to its default processing.
+    LRESULT Default();
+
+    HWND m_hWnd = nullptr;
+
+protected:
+    // Default handlers that derived classes call as their base's.
+    void OnDestroy() { Default(); }
+    HBRUSH OnCtlColor(CDC*, CWnd*, UINT) { return reinterpret_cast<HBRUSH>(Default()); }
+
+    // Attaches the object to a window that is being created and routes the window's
+    // messages through the message map; detached again when the window is destroyed.
+    void SubclassWindow(HWND hwnd);
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
+    void OnHelpRequest();
+
+    WNDPROC m_superProc = nullptr;
+};
+
+namespace MessageCrackers {
+
+template <auto member>
+LRESULT Handle(CCmdTarget& target, UINT, WPARAM, LPARAM)
+{
+    return reinterpret_cast<LRESULT>((static_cast<ClassOf<member>&>(target).*member)());
+}
+
+template <auto member>
+LRESULT Size(CCmdTarget& target, UINT, WPARAM wParam, LPARAM lParam)
+{
+    (static_cast<ClassOf<member>&>(target).*member)(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));
+    return 0;
+}
+
+template <auto member>
+LRESULT Mouse(CCmdTarget& target, UINT, WPARAM wParam, LPARAM lParam)
+{
+    const CPoint point(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+    (static_cast<ClassOf<member>&>(target).*member)(static_cast<UINT>(wParam), point);
+    return 0;
+}
+
+template <auto member>
+LRESULT CtlColor(CCmdTarget& target, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    CDC dc(reinterpret_cast<HDC>(wParam));
+    CWnd* control = CWnd::FromHandle(reinterpret_cast<HWND>(lParam));
+    const UINT ctlType = message - WM_CTLCOLORMSGBOX;  // CTLCOLOR_MSGBOX .. CTLCOLOR_STATIC
+    return reinterpret_cast<LRESULT>((static_cast<ClassOf<member>&>(target).*member)(&dc, control, ctlType));
+}
+
+}  // namespace MessageCrackers
+
+#define ON_MESSAGE_WITH(message, cracker, memberFxn) {(message), 0, 0, &MessageCrackers::cracker<memberFxn>},
+#define ON_WM_PAINT() ON_MESSAGE_WITH(WM_PAINT, Void, &ThisClass::OnPaint)
+#define ON_WM_DESTROY() ON_MESSAGE_WITH(WM_DESTROY, Void, &ThisClass::OnDestroy)
+#define ON_WM_QUERYDRAGICON() ON_MESSAGE_WITH(WM_QUERYDRAGICON, Handle, &ThisClass::OnQueryDragIcon)
+#define ON_WM_SIZE() ON_MESSAGE_WITH(WM_SIZE, Size, &ThisClass::OnSize)
+#define ON_WM_LBUTTONDOWN() ON_MESSAGE_WITH(WM_LBUTTONDOWN, Mouse, &ThisClass::OnLButtonDown)
+#define ON_WM_LBUTTONUP() ON_MESSAGE_WITH(WM_LBUTTONUP, Mouse, &ThisClass::OnLButtonUp)
+#define ON_WM_LBUTTONDBLCLK() ON_MESSAGE_WITH(WM_LBUTTONDBLCLK, Mouse, &ThisClass::OnLButtonDblClk)
+#define ON_WM_MOUSEMOVE() ON_MESSAGE_WITH(WM_MOUSEMOVE, Mouse, &ThisClass::OnMouseMove)
+#define ON_WM_CTLCOLOR() ON_MESSAGE_WITH(WM_CTLCOLOR, CtlColor, &ThisClass::OnCtlColor)
