@@ -327,11 +327,12 @@ TEST(ScramblePixels, MatchesAPixelByPixelReferenceOnRandomPicturesWithUniformPat
         const int width = static_cast<int>(rng() % 46);
         const int height = static_cast<int>(rng() % 46);
         const std::uint32_t seed = static_cast<std::uint32_t>(rng());
-        auto expected = RandomPicture(rng, width, height);
+        const auto picture = RandomPicture(rng, width, height);
 
         RandomSource random(seed);
-        const auto actual = Scramble(expected, width, height, random);
+        const auto actual = Scramble(picture, width, height, random);
         RandomSource referenceRandom(seed);
+        auto expected = picture;
         ReferenceScramble(expected, width, height, referenceRandom);
 
         ASSERT_EQ(actual, expected) << width << " x " << height << ", seed " << seed;
