@@ -1,26 +1,33 @@
 #include "imaging/ScramblePixels.h"
 
-#include <cstddef>
+#include <cstdint>
 #include <utility>
 
 namespace {
 
 constexpr std::uint32_t kColorMask = 0x00FFFFFF;
 
+// Index arithmetic is 64-bit: W + 1 and the loop bounds cannot overflow for any 32-bit
+// width, and y × W + x is in range for any picture that fits in memory, on both
+// Windows architectures.
+using Index = std::int64_t;
+
 void AddBlockNoise(PixelBuffer& buffer, RandomSource& random)
 {
-    const std::ptrdiff_t w = buffer.width;
-    const std::ptrdiff_t h = buffer.height;
-    const std::ptrdiff_t offsets[] = {-w - 1, -w, -w + 1, -1, 0, 1, w - 1, w, w + 1};
+    const Index w = buffer.width;
+    const Index h = buffer.height;
+    if (w < kBlockSize || h < kBlockSize)
+        return;
+    const Index offsets[] = {-w - 1, -w, -w + 1, -1, 0, 1, w - 1, w, w + 1};
 
-    for (std::ptrdiff_t y = 1; y < h - 1; y += kBlockSize) {
-        for (std::ptrdiff_t x = 1; x < w - 1; x += kBlockSize) {
-            std::uint32_t* const centre = buffer.words + y * w + x;
+    for (Index y = 1; y < h - 1; y += kBlockSize) {
+        for (Index x = 1; x < w - 1; x += kBlockSize) {
+            std::uint32_t* const centre = buffer.words + (y * w + x);
             std::uint32_t sum = 0;
-            for (const std::ptrdiff_t offset : offsets)
+            for (const Index offset : offsets)
                 sum += centre[offset] & kColorMask;
             const std::uint32_t average = sum / 9;
-            for (const std::ptrdiff_t offset : offsets) {
+            for (const Index offset : offsets) {
                 std::uint32_t& word = centre[offset];
                 if ((word & kColorMask) == average)
                     continue;
@@ -33,11 +40,13 @@ void AddBlockNoise(PixelBuffer& buffer, RandomSource& random)
 
 void SwapWithinGroups(PixelBuffer& buffer, RandomSource& random)
 {
-    const std::ptrdiff_t w = buffer.width;
-    for (std::ptrdiff_t y = 0; y < buffer.height; ++y) {
+    const Index w = buffer.width;
+    // A group is taken only when a pixel of the row lies beyond it, so W <= 10 has none.
+    if (w <= kGroupLength)
+        return;
+    for (Index y = 0; y < buffer.height; ++y) {
         std::uint32_t* const row = buffer.words + y * w;
-        // A group is taken only when a pixel of the row lies beyond it.
-        for (std::ptrdiff_t start = 0; start < w - kGroupLength; start += kGroupLength) {
+        for (Index start = 0; start < w - kGroupLength; start += kGroupLength) {
             for (int swap = 0; swap < kSwapsPerGroup; ++swap)
                 std::swap(row[start], row[start + random.Next() % kGroupLength]);
         }
