@@ -1,0 +1,66 @@
+#include "tests/res/CompiledResources.h"
+
+#include <functional>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The resource tests stand on these readers: damaged input must end in a clear error,
+// never in a read past the data (the sanitize preset runs these too).
+struct Reader {
+    std::function<std::vector<std::uint8_t>()> load;
+    std::function<void(const std::vector<std::uint8_t>&)> read;
+};
+
+const Reader kResFile{[] { return ReadCompiledResFile("x86_64"); }, [](const auto& b) { ReadResFile(b); }};
+
+struct Damage {
+    std::string name;
+    const Reader* reader;
+    std::function<void(std::vector<std::uint8_t>&)> apply;
+};
+
+void PrintTo(const Damage& damage, std::ostream* out)
+{
+    *out << damage.name;
+}
+
+class DamagedInput : public testing::TestWithParam<Damage> {};
+
+TEST_P(DamagedInput, EndsInAnErrorInsteadOfAnOverrun)
+{
+    const Damage& damage = GetParam();
+    std::vector<std::uint8_t> bytes = damage.reader->load();
+    damage.apply(bytes);
+    EXPECT_THROW(damage.reader->read(bytes), std::runtime_error);
+}
+
+auto CutTo(std::size_t size)
+{
+    return [=](std::vector<std::uint8_t>& b) { b.resize(size); };
+}
+
+auto CutBy(std::size_t count)
+{
+    return [=](std::vector<std::uint8_t>& b) { b.resize(b.size() - count); };
+}
+
+auto Poke(std::size_t offset, std::uint8_t low, std::uint8_t high)
+{
+    return [=](std::vector<std::uint8_t>& b) { b.at(offset) = low; b.at(offset + 1) = high; };
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Readers, DamagedInput,
+    testing::Values(
+        Damage{"ResCutInsideTheOpeningEntry", &kResFile, CutTo(20)},
+        Damage{"ResCutInsideTheSecondHeader", &kResFile, CutTo(40)},
+        Damage{"ResCutInsideTheLastData", &kResFile, CutBy(5)},
+        Damage{"ResWithoutTheOpeningEntry", &kResFile, [](auto& b) { b.erase(b.begin(), b.begin() + 32); }},
+        Damage{"ResHeaderSizeBelowItsOwnFields", &kResFile, Poke(4, 4, 0)}),
+    [](const testing::TestParamInfo<Damage>& info) { return info.param.name; });
+
+}  // namespace
