@@ -1,4 +1,5 @@
 #include "tests/res/CompiledResources.h"
+#include "tests/res/DialogTemplate.h"
 
 #include <functional>
 #include <ostream>
@@ -15,7 +16,16 @@ struct Reader {
     std::function<void(const std::vector<std::uint8_t>&)> read;
 };
 
+std::vector<std::uint8_t> CompiledData(const ResourceId& type)
+{
+    for (const Resource& r : ReadResFile(ReadCompiledResFile("x86_64")))
+        if (r.type == type)
+            return r.data;
+    throw std::runtime_error("no resource of type " + Describe(type));
+}
+
 const Reader kResFile{[] { return ReadCompiledResFile("x86_64"); }, [](const auto& b) { ReadResFile(b); }};
+const Reader kDialog{[] { return CompiledData(kDialogType); }, [](const auto& b) { ReadDialogTemplate(b); }};
 
 struct Damage {
     std::string name;
@@ -60,7 +70,10 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"ResCutInsideTheSecondHeader", &kResFile, CutTo(40)},
         Damage{"ResCutInsideTheLastData", &kResFile, CutBy(5)},
         Damage{"ResWithoutTheOpeningEntry", &kResFile, [](auto& b) { b.erase(b.begin(), b.begin() + 32); }},
-        Damage{"ResHeaderSizeBelowItsOwnFields", &kResFile, Poke(4, 4, 0)}),
+        Damage{"ResHeaderSizeBelowItsOwnFields", &kResFile, Poke(4, 4, 0)},
+        Damage{"DialogCutInsideTheLabelText", &kDialog, CutBy(6)},
+        Damage{"DialogCountingOneControlTooMany", &kDialog, Poke(16, 2, 0)},
+        Damage{"DialogWithATrailingByte", &kDialog, [](auto& b) { b.push_back(0); }}),
     [](const testing::TestParamInfo<Damage>& info) { return info.param.name; });
 
 }  // namespace
