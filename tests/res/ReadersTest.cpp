@@ -1,5 +1,6 @@
 #include "tests/res/CompiledResources.h"
 #include "tests/res/DialogTemplate.h"
+#include "tests/res/VersionInfo.h"
 
 #include <functional>
 #include <ostream>
@@ -26,6 +27,7 @@ std::vector<std::uint8_t> CompiledData(const ResourceId& type)
 
 const Reader kResFile{[] { return ReadCompiledResFile("x86_64"); }, [](const auto& b) { ReadResFile(b); }};
 const Reader kDialog{[] { return CompiledData(kDialogType); }, [](const auto& b) { ReadDialogTemplate(b); }};
+const Reader kVersion{[] { return CompiledData(kVersionType); }, [](const auto& b) { ReadVersionInfo(b); }};
 
 struct Damage {
     std::string name;
@@ -73,7 +75,9 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"ResHeaderSizeBelowItsOwnFields", &kResFile, Poke(4, 4, 0)},
         Damage{"DialogCutInsideTheLabelText", &kDialog, CutBy(6)},
         Damage{"DialogCountingOneControlTooMany", &kDialog, Poke(16, 2, 0)},
-        Damage{"DialogWithATrailingByte", &kDialog, [](auto& b) { b.push_back(0); }}),
+        Damage{"DialogWithATrailingByte", &kDialog, [](auto& b) { b.push_back(0); }},
+        Damage{"VersionLongerThanItsData", &kVersion, Poke(0, 0xFF, 0xFF)},
+        Damage{"VersionChildLongerThanItsParent", &kVersion, Poke(92, 0xFF, 0x0F)}),
     [](const testing::TestParamInfo<Damage>& info) { return info.param.name; });
 
 }  // namespace
