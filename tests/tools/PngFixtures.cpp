@@ -123,6 +123,11 @@ TestPicture MakeTestPicture(int width, int height, Tones tones)
     return picture;
 }
 
+void PrintTo(const PictureCase& picture, std::ostream* os)
+{
+    *os << picture.name;
+}
+
 Bytes EncodePng(const TestPicture& picture, const PngLayout& layout)
 {
     Bytes png;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <ostream>
 #include <string_view>
 #include <vector>
 
@@ -32,6 +33,15 @@ struct PngLayout {
     int bitDepth;
     bool interlaced = false;
 };
+
+// A test picture in one layout, as a row of a test table.
+struct PictureCase {
+    const char* name;
+    PngLayout layout;
+    Tones tones;
+};
+
+void PrintTo(const PictureCase& picture, std::ostream* os);
 
 // The picture as a PNG file, made by libpng.
 Bytes EncodePng(const TestPicture& picture, const PngLayout& layout);

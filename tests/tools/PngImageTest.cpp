@@ -35,18 +35,7 @@ std::vector<std::uint32_t> WordsOf(const PngImage& image)
     return {image.words.get(), image.words.get() + std::size_t(image.width) * image.height};
 }
 
-struct LayoutCase {
-    const char* name;
-    PngLayout layout;
-    Tones tones;
-};
-
-void PrintTo(const LayoutCase& layout, std::ostream* os)
-{
-    *os << layout.name;
-}
-
-class PngLayouts : public testing::TestWithParam<LayoutCase> {};
+class PngLayouts : public testing::TestWithParam<PictureCase> {};
 
 TEST_P(PngLayouts, ReadAsWordsWithGraySpreadAndAlphaDropped)
 {
@@ -59,18 +48,18 @@ TEST_P(PngLayouts, ReadAsWordsWithGraySpreadAndAlphaDropped)
 
 INSTANTIATE_TEST_SUITE_P(
     PngImage, PngLayouts,
-    testing::Values(LayoutCase{"Gray8", {PNG_COLOR_TYPE_GRAY, 8}, Tones::Grey},
-                    LayoutCase{"GrayAlpha8", {PNG_COLOR_TYPE_GRAY_ALPHA, 8}, Tones::Grey},
-                    LayoutCase{"Gray1", {PNG_COLOR_TYPE_GRAY, 1}, Tones::BlackWhite},
-                    LayoutCase{"Gray16", {PNG_COLOR_TYPE_GRAY, 16}, Tones::Grey},
-                    LayoutCase{"Rgb8", {PNG_COLOR_TYPE_RGB, 8}, Tones::Colour},
-                    LayoutCase{"RgbAlpha8", {PNG_COLOR_TYPE_RGB_ALPHA, 8}, Tones::Colour},
-                    LayoutCase{"Rgb16", {PNG_COLOR_TYPE_RGB, 16}, Tones::Colour},
-                    LayoutCase{"RgbAlpha16", {PNG_COLOR_TYPE_RGB_ALPHA, 16}, Tones::Colour},
-                    LayoutCase{"PaletteWithTransparency", {PNG_COLOR_TYPE_PALETTE, 8}, Tones::FewColours},
-                    LayoutCase{"Rgb8Interlaced", {PNG_COLOR_TYPE_RGB, 8, true}, Tones::Colour},
-                    LayoutCase{"GrayAlpha8Interlaced", {PNG_COLOR_TYPE_GRAY_ALPHA, 8, true}, Tones::Grey}),
-    [](const testing::TestParamInfo<LayoutCase>& info) { return info.param.name; });
+    testing::Values(PictureCase{"Gray8", {PNG_COLOR_TYPE_GRAY, 8}, Tones::Grey},
+                    PictureCase{"GrayAlpha8", {PNG_COLOR_TYPE_GRAY_ALPHA, 8}, Tones::Grey},
+                    PictureCase{"Gray1", {PNG_COLOR_TYPE_GRAY, 1}, Tones::BlackWhite},
+                    PictureCase{"Gray16", {PNG_COLOR_TYPE_GRAY, 16}, Tones::Grey},
+                    PictureCase{"Rgb8", {PNG_COLOR_TYPE_RGB, 8}, Tones::Colour},
+                    PictureCase{"RgbAlpha8", {PNG_COLOR_TYPE_RGB_ALPHA, 8}, Tones::Colour},
+                    PictureCase{"Rgb16", {PNG_COLOR_TYPE_RGB, 16}, Tones::Colour},
+                    PictureCase{"RgbAlpha16", {PNG_COLOR_TYPE_RGB_ALPHA, 16}, Tones::Colour},
+                    PictureCase{"PaletteWithTransparency", {PNG_COLOR_TYPE_PALETTE, 8}, Tones::FewColours},
+                    PictureCase{"Rgb8Interlaced", {PNG_COLOR_TYPE_RGB, 8, true}, Tones::Colour},
+                    PictureCase{"GrayAlpha8Interlaced", {PNG_COLOR_TYPE_GRAY_ALPHA, 8, true}, Tones::Grey}),
+    [](const testing::TestParamInfo<PictureCase>& info) { return info.param.name; });
 
 TEST(PngImage, WritesEightBitRgbWithoutTheFourthByte)
 {

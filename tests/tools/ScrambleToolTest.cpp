@@ -47,18 +47,7 @@ std::map<std::string, Bytes> Snapshot(const fs::path& folder)
     return entries;
 }
 
-struct RoundTripCase {
-    const char* name;
-    PngLayout layout;
-    Tones tones;
-};
-
-void PrintTo(const RoundTripCase& roundTrip, std::ostream* os)
-{
-    *os << roundTrip.name;
-}
-
-class ScrambleToolRoundTrip : public testing::TestWithParam<RoundTripCase> {};
+class ScrambleToolRoundTrip : public testing::TestWithParam<PictureCase> {};
 
 TEST_P(ScrambleToolRoundTrip, FixedSeedGivesTheWordsOfScramblePixelsAsEightBitRgb)
 {
@@ -84,11 +73,11 @@ TEST_P(ScrambleToolRoundTrip, FixedSeedGivesTheWordsOfScramblePixelsAsEightBitRg
 
 INSTANTIATE_TEST_SUITE_P(
     ScrambleTool, ScrambleToolRoundTrip,
-    testing::Values(RoundTripCase{"Gray", {PNG_COLOR_TYPE_GRAY, 8}, Tones::Grey},
-                    RoundTripCase{"Rgb", {PNG_COLOR_TYPE_RGB, 8}, Tones::Colour},
-                    RoundTripCase{"RgbAlpha", {PNG_COLOR_TYPE_RGB_ALPHA, 8}, Tones::Colour},
-                    RoundTripCase{"Palette", {PNG_COLOR_TYPE_PALETTE, 8}, Tones::FewColours}),
-    [](const testing::TestParamInfo<RoundTripCase>& info) { return info.param.name; });
+    testing::Values(PictureCase{"Gray", {PNG_COLOR_TYPE_GRAY, 8}, Tones::Grey},
+                    PictureCase{"Rgb", {PNG_COLOR_TYPE_RGB, 8}, Tones::Colour},
+                    PictureCase{"RgbAlpha", {PNG_COLOR_TYPE_RGB_ALPHA, 8}, Tones::Colour},
+                    PictureCase{"Palette", {PNG_COLOR_TYPE_PALETTE, 8}, Tones::FewColours}),
+    [](const testing::TestParamInfo<PictureCase>& info) { return info.param.name; });
 
 TEST(ScrambleTool, ReplacesAnExistingOutputAndLeavesNoOtherFile)
 {
