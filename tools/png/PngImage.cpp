@@ -15,6 +15,7 @@
 namespace {
 
 constexpr std::size_t kSignatureSize = 8;
+constexpr png_alloc_size_t kMaxChunkBytes = 8 << 20;  // far above any ancillary chunk of a picture
 
 struct PngStream {
     std::FILE* file;
@@ -98,6 +99,11 @@ public:
         png_set_read_fn(m_png, &m_stream, ReadFromFile);
         // The pixel limit of ReadPng is the one that counts, with its own message.
         png_set_user_limits(m_png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
+        // A chunk's stated length is outside input. libpng only warns about one over the
+        // limit and then allocates what it claims (found by the fuzzer: a 2 GB suggested-
+        // palette chunk in a 47-byte file), so such a file is refused.
+        png_set_chunk_malloc_max(m_png, kMaxChunkBytes);
+        png_set_benign_errors(m_png, 0);
     }
 
     ~PngReader() { png_destroy_read_struct(&m_png, &m_info, nullptr); }
