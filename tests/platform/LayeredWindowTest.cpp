@@ -1,0 +1,127 @@
+#include "tests/support/ScreenTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr COLORREF kKey = RGB(255, 1, 7);
+constexpr COLORREF kLine = RGB(0, 100, 0);
+constexpr COLORREF kBeneath = RGB(30, 60, 200);
+// One step away from the key in a single channel: must stay opaque.
+constexpr COLORREF kNearKeyRed = RGB(254, 1, 7);
+constexpr COLORREF kNearKeyBlue = RGB(255, 1, 6);
+
+constexpr RECT kBeneathRect{100, 100, 400, 300};
+constexpr RECT kOverlayRect{150, 130, 350, 270};
+
+void FillRectWith(HDC dc, const RECT& rect, COLORREF colour)
+{
+    HBRUSH brush = CreateSolidBrush(colour);
+    FillRect(dc, &rect, brush);
+    DeleteObject(brush);
+}
+
+// Like the overlay in frame mode: key colour inside a one-pixel line, plus two patches in
+// colours next to the key.
+void PaintOverlay(HDC dc, int width, int height)
+{
+    FillRectWith(dc, {0, 0, width, height}, kLine);
+    FillRectWith(dc, {1, 1, width - 1, height - 1}, kKey);
+    FillRectWith(dc, {20, 20, 40, 40}, kNearKeyRed);
+    FillRectWith(dc, {60, 20, 80, 40}, kNearKeyBlue);
+}
+
+void AddColourKey(HWND window, COLORREF key)
+{
+    const LONG exStyle = GetWindowLongW(window, GWL_EXSTYLE);
+    SetWindowLongW(window, GWL_EXSTYLE, exStyle | WS_EX_LAYERED);
+    SetLayeredWindowAttributes(window, key, 0, LWA_COLORKEY);
+}
+
+class ColourKeyedWindow : public testing::Test {
+protected:
+    ColourKeyedWindow()
+    {
+        AddColourKey(overlay.Handle(), kKey);
+        PumpMessages();
+    }
+
+    TestWindow beneath{kBeneathRect, kBeneath};
+    TestWindow overlay{kOverlayRect, PaintOverlay};
+};
+
+TEST(ColourKey, AddingLayeredStyleKeepsTheOtherExtendedStyles)
+{
+    TestWindow window(kOverlayRect, kKey, WS_EX_TOOLWINDOW);
+    const LONG before = GetWindowLongW(window.Handle(), GWL_EXSTYLE);
+    ASSERT_EQ(before & WS_EX_LAYERED, 0);
+
+    EXPECT_EQ(SetWindowLongW(window.Handle(), GWL_EXSTYLE, before | WS_EX_LAYERED), before)
+        << "hands back the previous style";
+    EXPECT_EQ(GetWindowLongW(window.Handle(), GWL_EXSTYLE), before | WS_EX_LAYERED);
+    EXPECT_TRUE(SetLayeredWindowAttributes(window.Handle(), kKey, 0, LWA_COLORKEY));
+}
+
+TEST(ColourKey, WithoutTheKeyTheKeyColourIsOpaque)
+{
+    TestWindow beneath(kBeneathRect, kBeneath);
+    TestWindow overlay(kOverlayRect, PaintOverlay);
+    EXPECT_EQ(WaitForScreenPixel(Centre(kOverlayRect), kKey), kKey);
+}
+
+struct ScreenCase {
+    const char* name;
+    POINT point;
+    COLORREF seen;
+};
+
+class ColourKeyOnScreen : public ColourKeyedWindow, public testing::WithParamInterface<ScreenCase> {};
+
+TEST_P(ColourKeyOnScreen, OnlyPixelsOfExactlyTheKeyShowWhatLiesBeneath)
+{
+    const ScreenCase& c = GetParam();
+    EXPECT_EQ(WaitForScreenPixel(c.point, c.seen), c.seen) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pixels, ColourKeyOnScreen,
+    testing::Values(ScreenCase{"KeyColouredCentre", Centre(kOverlayRect), kBeneath},
+                    ScreenCase{"KeyColouredPixelInsideTheLine", Offset(kOverlayRect, 1, 1), kBeneath},
+                    ScreenCase{"TopLeftCornerOfTheLine", Offset(kOverlayRect, 0, 0), kLine},
+                    ScreenCase{"BottomEdgeOfTheLine", Offset(kOverlayRect, 100, 139), kLine},
+                    ScreenCase{"RedOneBelowTheKey", Offset(kOverlayRect, 30, 30), kNearKeyRed},
+                    ScreenCase{"BlueOneBelowTheKey", Offset(kOverlayRect, 70, 30), kNearKeyBlue}),
+    CaseName{});
+
+struct InputCase {
+    const char* name;
+    POINT point;
+    bool reachesOverlay;
+};
+
+class ColourKeyInput : public ColourKeyedWindow, public testing::WithParamInterface<InputCase> {};
+
+TEST_P(ColourKeyInput, ClicksOnKeyPixelsGoToTheWindowBeneath)
+{
+    const InputCase& c = GetParam();
+    ASSERT_EQ(WaitForScreenPixel(Centre(kOverlayRect), kBeneath), kBeneath) << "nothing shows through the key";
+    beneath.ClearMessages();
+    overlay.ClearMessages();
+
+    ASSERT_TRUE(ClickAt(c.point)) << c.name;
+    PumpUntil([&] { return beneath.Received(WM_LBUTTONUP) || overlay.Received(WM_LBUTTONUP); });
+
+    EXPECT_EQ(overlay.Received(WM_LBUTTONDOWN), c.reachesOverlay) << c.name;
+    EXPECT_EQ(beneath.Received(WM_LBUTTONDOWN), !c.reachesOverlay) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clicks, ColourKeyInput,
+    testing::Values(InputCase{"KeyColouredCentre", Centre(kOverlayRect), false},
+                    InputCase{"KeyColouredPixelInsideTheLine", Offset(kOverlayRect, 1, 60), false},
+                    InputCase{"OnePixelLineOnTheLeft", Offset(kOverlayRect, 0, 60), true},
+                    InputCase{"OnePixelLineAtTheBottom", Offset(kOverlayRect, 100, 139), true},
+                    InputCase{"PatchNextToTheKeyColour", Offset(kOverlayRect, 30, 30), true}),
+    CaseName{});
+
+}  // namespace
