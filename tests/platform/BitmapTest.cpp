@@ -15,17 +15,6 @@ constexpr int kHeight = 3;
 constexpr LONG kBytes = kWidth * kHeight * 4;
 constexpr unsigned char kGuard = 0xCD;
 
-// Every pixel and every channel different.
-COLORREF PatternColour(int x, int y)
-{
-    return RGB(40 * x + 1, 80 * y + 2, 0x55 + x + y);
-}
-
-std::uint32_t RgbWord(COLORREF colour)
-{
-    return (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
-}
-
 // What the pattern must read back as: rows top first, each pixel a word 0x00RRGGBB.
 std::vector<std::uint32_t> PatternWords()
 {
@@ -62,9 +51,7 @@ protected:
         ASSERT_EQ(info.bmBitsPixel, 32) << "the display must run at 32 bits per pixel";
         ASSERT_EQ(info.bmWidthBytes, kWidth * 4);
 
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x)
-                SetPixel(m_dc, x, y, PatternColour(x, y));
+        PaintPattern(m_dc, kWidth, kHeight);
     }
 
     void TearDown() override
@@ -86,6 +73,13 @@ TEST_F(DisplayBitmap, GetBitmapBitsReadsRowsTopFirstAsRgbWords)
     std::vector<std::uint32_t> words(kWidth * kHeight);
     EXPECT_EQ(GetBitmapBits(m_bitmap, kBytes, words.data()), kBytes);
     EXPECT_EQ(words, PatternWords());
+
+    const auto* bytes = reinterpret_cast<const unsigned char*>(words.data());
+    const int last = (kWidth * kHeight - 1) * 4;
+    const COLORREF colour = PatternColour(kWidth - 1, kHeight - 1);
+    EXPECT_EQ((std::vector<unsigned char>(bytes + last, bytes + last + 4)),
+              (std::vector<unsigned char>{GetBValue(colour), GetGValue(colour), GetRValue(colour), 0}))
+        << "the last pixel in memory: blue, green, red, a byte without colour";
 }
 
 TEST_F(DisplayBitmap, SetBitmapBitsWritesRowsTopFirstFromRgbWords)

@@ -14,36 +14,26 @@ constexpr COLORREF kNearKeyBlue = RGB(255, 1, 6);
 constexpr RECT kBeneathRect{100, 100, 400, 300};
 constexpr RECT kOverlayRect{150, 130, 350, 270};
 
-void FillRectWith(HDC dc, const RECT& rect, COLORREF colour)
-{
-    HBRUSH brush = CreateSolidBrush(colour);
-    FillRect(dc, &rect, brush);
-    DeleteObject(brush);
-}
-
 // Like the overlay in frame mode: key colour inside a one-pixel line, plus two patches in
 // colours next to the key.
 void PaintOverlay(HDC dc, int width, int height)
 {
-    FillRectWith(dc, {0, 0, width, height}, kLine);
-    FillRectWith(dc, {1, 1, width - 1, height - 1}, kKey);
-    FillRectWith(dc, {20, 20, 40, 40}, kNearKeyRed);
-    FillRectWith(dc, {60, 20, 80, 40}, kNearKeyBlue);
-}
-
-void AddColourKey(HWND window, COLORREF key)
-{
-    const LONG exStyle = GetWindowLongW(window, GWL_EXSTYLE);
-    SetWindowLongW(window, GWL_EXSTYLE, exStyle | WS_EX_LAYERED);
-    SetLayeredWindowAttributes(window, key, 0, LWA_COLORKEY);
+    FillWith(dc, {0, 0, width, height}, kLine);
+    FillWith(dc, {1, 1, width - 1, height - 1}, kKey);
+    FillWith(dc, {20, 20, 40, 40}, kNearKeyRed);
+    FillWith(dc, {60, 20, 80, 40}, kNearKeyBlue);
 }
 
 class ColourKeyedWindow : public testing::Test {
 protected:
-    ColourKeyedWindow()
+    // Waiting for the overlay to show first opaque, then see-through makes sure the screen
+    // shows this test's windows and not an earlier test's.
+    void SetUp() override
     {
+        ASSERT_EQ(WaitForScreenPixel(Centre(kOverlayRect), kKey), kKey);
         AddColourKey(overlay.Handle(), kKey);
-        PumpMessages();
+        ASSERT_EQ(WaitForScreenPixel(Centre(kOverlayRect), kBeneath), kBeneath)
+            << "nothing shows through the key";
     }
 
     TestWindow beneath{kBeneathRect, kBeneath};
@@ -52,7 +42,7 @@ protected:
 
 TEST(ColourKey, AddingLayeredStyleKeepsTheOtherExtendedStyles)
 {
-    TestWindow window(kOverlayRect, kKey, WS_EX_TOOLWINDOW);
+    TestWindow window(kOverlayRect, kKey, WS_POPUP, WS_EX_TOOLWINDOW);
     const LONG before = GetWindowLongW(window.Handle(), GWL_EXSTYLE);
     ASSERT_EQ(before & WS_EX_LAYERED, 0);
 
@@ -104,15 +94,14 @@ class ColourKeyInput : public ColourKeyedWindow, public testing::WithParamInterf
 TEST_P(ColourKeyInput, ClicksOnKeyPixelsGoToTheWindowBeneath)
 {
     const InputCase& c = GetParam();
-    ASSERT_EQ(WaitForScreenPixel(Centre(kOverlayRect), kBeneath), kBeneath) << "nothing shows through the key";
     beneath.ClearMessages();
     overlay.ClearMessages();
 
     ASSERT_TRUE(ClickAt(c.point)) << c.name;
     PumpUntil([&] { return beneath.Received(WM_LBUTTONUP) || overlay.Received(WM_LBUTTONUP); });
 
-    EXPECT_EQ(overlay.Received(WM_LBUTTONDOWN), c.reachesOverlay) << c.name;
-    EXPECT_EQ(beneath.Received(WM_LBUTTONDOWN), !c.reachesOverlay) << c.name;
+    EXPECT_EQ(overlay.Received(WM_LBUTTONDOWN), c.reachesOverlay) << "overlay got" << overlay.Log();
+    EXPECT_EQ(beneath.Received(WM_LBUTTONDOWN), !c.reachesOverlay) << "beneath got" << beneath.Log();
 }
 
 INSTANTIATE_TEST_SUITE_P(

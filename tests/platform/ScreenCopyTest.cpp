@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -14,30 +15,12 @@ constexpr RECT kBackgroundRect{150, 100, 450, 350};
 constexpr RECT kPatternRect{200, 150, 264, 198};
 constexpr RECT kOverlayRect{208, 158, 256, 190};
 
-// Every pixel of the pattern window has a colour of its own.
-COLORREF PatternAt(int x, int y)
-{
-    return RGB(4 * x, 5 * y, 0x80);
-}
-
-void PaintPattern(HDC dc, int width, int height)
-{
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            SetPixelV(dc, x, y, PatternAt(x, y));
-}
-
 // What the screen shows at a point: the pattern inside its window, the background around it.
 COLORREF ExpectedAt(POINT screen)
 {
     if (PtInRect(&kPatternRect, screen))
-        return PatternAt(screen.x - kPatternRect.left, screen.y - kPatternRect.top);
+        return PatternColour(screen.x - kPatternRect.left, screen.y - kPatternRect.top);
     return kBackground;
-}
-
-std::uint32_t RgbWord(COLORREF colour)
-{
-    return (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
 }
 
 // Copies a block of the screen the way the overlay captures it: BitBlt with SRCCOPY from the
@@ -60,16 +43,21 @@ std::vector<std::uint32_t> CopyScreen(POINT origin, int width, int height)
     return words;
 }
 
+// The pattern window in front of a plain background, each waited for on the screen so
+// that an earlier test's windows at the same place can't pass for them.
 class ScreenCopy : public testing::Test {
 protected:
     void SetUp() override
     {
         const POINT lastPixel{kPatternRect.right - 1, kPatternRect.bottom - 1};
+        background.emplace(kBackgroundRect, kBackground);
+        ASSERT_EQ(WaitForScreenPixel(lastPixel, kBackground), kBackground);
+        pattern.emplace(kPatternRect, PaintPattern);
         ASSERT_EQ(WaitForScreenPixel(lastPixel, ExpectedAt(lastPixel)), ExpectedAt(lastPixel));
     }
 
-    TestWindow background{kBackgroundRect, kBackground};
-    TestWindow pattern{kPatternRect, PaintPattern};
+    std::optional<TestWindow> background;
+    std::optional<TestWindow> pattern;
 };
 
 struct BlockCase {
@@ -104,21 +92,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ScreenCopy, LeavesLayeredWindowsOut)
 {
     TestWindow overlay(kOverlayRect, [](HDC dc, int width, int height) {
-        HBRUSH line = CreateSolidBrush(kLine);
-        HBRUSH key = CreateSolidBrush(kKey);
-        const RECT all{0, 0, width, height};
-        const RECT inside{1, 1, width - 1, height - 1};
-        FillRect(dc, &all, line);
-        FillRect(dc, &inside, key);
-        DeleteObject(line);
-        DeleteObject(key);
+        FillWith(dc, {0, 0, width, height}, kLine);
+        FillWith(dc, {1, 1, width - 1, height - 1}, kKey);
     });
-    const LONG exStyle = GetWindowLongW(overlay.Handle(), GWL_EXSTYLE);
-    SetWindowLongW(overlay.Handle(), GWL_EXSTYLE, exStyle | WS_EX_LAYERED);
-    SetLayeredWindowAttributes(overlay.Handle(), kKey, 0, LWA_COLORKEY);
     const POINT corner{kOverlayRect.left, kOverlayRect.top};
     const POINT inside{kOverlayRect.left + 1, kOverlayRect.top + 1};
+    ASSERT_EQ(WaitForScreenPixel(inside, kKey), kKey);
+    AddColourKey(overlay.Handle(), kKey);
     ASSERT_EQ(WaitForScreenPixel(inside, ExpectedAt(inside)), ExpectedAt(inside));
+    ASSERT_EQ(WaitForScreenPixel(corner, kLine), kLine) << "the user sees the line";
 
     const std::vector<std::uint32_t> words = CopyScreen(corner, 2, 2);
 
@@ -132,13 +114,13 @@ TEST_F(ScreenCopy, DrawingReachesTheScreenOnceTheThreadLooksAtItsQueue)
 {
     const POINT point{kPatternRect.left + 5, kPatternRect.top + 5};
     // A message still waiting, as in a handler of a double-click.
-    PostMessageW(pattern.Handle(), WM_NULL, 0, 0);
-    HDC dc = GetDC(pattern.Handle());
+    PostMessageW(pattern->Handle(), WM_NULL, 0, 0);
+    HDC dc = GetDC(pattern->Handle());
     HBRUSH brush = CreateSolidBrush(kKey);
     const RECT all{0, 0, kPatternRect.right - kPatternRect.left, kPatternRect.bottom - kPatternRect.top};
     FillRect(dc, &all, brush);
     DeleteObject(brush);
-    ReleaseDC(pattern.Handle(), dc);
+    ReleaseDC(pattern->Handle(), dc);
 
     // Wine differs: what a thread draws reaches the screen only when it looks at its queue.
     if (RunningUnderWine()) {

@@ -4,8 +4,9 @@
 
 // Stands in for the browser in the ShellExecute tests: writes its own path and its command
 // line to the file that TESSARO_STAND_IN_OUTPUT names, then ends. The file appears whole:
-// it is written under another name and renamed.
-int main()
+// it is written under another name and renamed. A GUI program like the browser, so that
+// no console window opens and takes the focus from other tests' windows.
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
     wchar_t output[MAX_PATH];
     const DWORD length = GetEnvironmentVariableW(L"TESSARO_STAND_IN_OUTPUT", output, MAX_PATH);

@@ -1,6 +1,8 @@
 #include "tests/support/ScreenTestSupport.h"
 
 #include <algorithm>
+#include <ostream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 
@@ -65,23 +67,19 @@ bool LeftButtonDown()
 
 }  // namespace
 
-TestWindow::TestWindow(const RECT& screenRect, COLORREF fill, DWORD exStyle)
-    : TestWindow(screenRect,
-                 [fill](HDC dc, int width, int height) {
-                     HBRUSH brush = CreateSolidBrush(fill);
-                     const RECT all{0, 0, width, height};
-                     FillRect(dc, &all, brush);
-                     DeleteObject(brush);
-                 },
-                 exStyle)
+TestWindow::TestWindow(const RECT& screenRect, COLORREF fill, DWORD style, DWORD exStyle)
+    : TestWindow(
+          screenRect,
+          [fill](HDC dc, int width, int height) { FillWith(dc, {0, 0, width, height}, fill); },
+          style, exStyle)
 {
 }
 
-TestWindow::TestWindow(const RECT& screenRect, Painter painter, DWORD exStyle)
+TestWindow::TestWindow(const RECT& screenRect, Painter painter, DWORD style, DWORD exStyle)
     : m_painter(std::move(painter))
 {
     RegisterTestWindowClass(WindowProc);
-    m_window = CreateWindowExW(exStyle, kClassName, L"test", WS_POPUP, screenRect.left,
+    m_window = CreateWindowExW(exStyle, kClassName, L"test", style, screenRect.left,
                                screenRect.top, screenRect.right - screenRect.left,
                                screenRect.bottom - screenRect.top, nullptr, nullptr,
                                GetModuleHandleW(nullptr), this);
@@ -102,6 +100,15 @@ bool TestWindow::Received(UINT message) const
 {
     return std::any_of(m_messages.begin(), m_messages.end(),
                        [message](const MSG& m) { return m.message == message; });
+}
+
+std::string TestWindow::Log() const
+{
+    std::ostringstream log;
+    log << std::hex;
+    for (const MSG& m : m_messages)
+        log << " " << m.message;
+    return log.str();
 }
 
 LRESULT CALLBACK TestWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -138,6 +145,37 @@ LRESULT CALLBACK TestWindow::WindowProc(HWND window, UINT message, WPARAM wParam
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
+void FillWith(HDC dc, const RECT& rect, COLORREF colour)
+{
+    HBRUSH brush = CreateSolidBrush(colour);
+    FillRect(dc, &rect, brush);
+    DeleteObject(brush);
+}
+
+void AddColourKey(HWND window, COLORREF key)
+{
+    const LONG exStyle = GetWindowLongW(window, GWL_EXSTYLE);
+    SetWindowLongW(window, GWL_EXSTYLE, exStyle | WS_EX_LAYERED);
+    SetLayeredWindowAttributes(window, key, 0, LWA_COLORKEY);
+}
+
+COLORREF PatternColour(int x, int y)
+{
+    return RGB(x & 0xFF, y & 0xFF, 0x80);
+}
+
+void PaintPattern(HDC dc, int width, int height)
+{
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            SetPixelV(dc, x, y, PatternColour(x, y));
+}
+
+std::uint32_t RgbWord(COLORREF colour)
+{
+    return (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
+}
+
 void PumpMessages()
 {
     MSG msg;
@@ -163,8 +201,16 @@ bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs)
 
 COLORREF ScreenPixel(POINT point)
 {
+    // CAPTUREBLT takes layered windows in, as the user sees them.
     HDC screen = GetDC(nullptr);
-    const COLORREF colour = GetPixel(screen, point.x, point.y);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP pixel = CreateCompatibleBitmap(screen, 1, 1);
+    HGDIOBJ original = SelectObject(memory, pixel);
+    BitBlt(memory, 0, 0, 1, 1, screen, point.x, point.y, SRCCOPY | CAPTUREBLT);
+    const COLORREF colour = GetPixel(memory, 0, 0);
+    SelectObject(memory, original);
+    DeleteObject(pixel);
+    DeleteDC(memory);
     ReleaseDC(nullptr, screen);
     return colour;
 }
@@ -216,6 +262,16 @@ bool ReleaseLeftButton()
 bool ClickAt(POINT point)
 {
     return MoveMouseTo(point) && PressLeftButton() && ReleaseLeftButton();
+}
+
+bool operator==(const RECT& a, const RECT& b)
+{
+    return EqualRect(&a, &b) != FALSE;
+}
+
+void PrintTo(const RECT& rect, std::ostream* out)
+{
+    *out << "{" << rect.left << ", " << rect.top << ", " << rect.right << ", " << rect.bottom << "}";
 }
 
 POINT Centre(const RECT& rect)

@@ -2,21 +2,24 @@
 
 #include "platform/Windows.h"
 
+#include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <string>
 #include <vector>
 
 // Helpers for Windows-target tests that put real windows on the screen and look at it.
 
-// A borderless top-level window at a given place on the screen, painted by a function of
-// its own or in one colour, that keeps a log of the messages it received.
+// A top-level window (borderless unless a style says otherwise) at a given place on the
+// screen, its client area painted by a function or in one colour, that keeps a log of the
+// messages it received.
 class TestWindow {
 public:
     using Painter = std::function<void(HDC dc, int width, int height)>;
     using Handler = std::function<void(HWND window, UINT message, WPARAM wParam, LPARAM lParam)>;
 
-    TestWindow(const RECT& screenRect, COLORREF fill, DWORD exStyle = 0);
-    TestWindow(const RECT& screenRect, Painter painter, DWORD exStyle = 0);
+    TestWindow(const RECT& screenRect, COLORREF fill, DWORD style = WS_POPUP, DWORD exStyle = 0);
+    TestWindow(const RECT& screenRect, Painter painter, DWORD style = WS_POPUP, DWORD exStyle = 0);
     ~TestWindow();
     TestWindow(const TestWindow&) = delete;
     TestWindow& operator=(const TestWindow&) = delete;
@@ -29,6 +32,8 @@ public:
     // The messages received so far, in order (hwnd, message, wParam, lParam; time and pt unset).
     const std::vector<MSG>& Messages() const { return m_messages; }
     bool Received(UINT message) const;
+    // The received messages as hexadecimal numbers, for failure messages.
+    std::string Log() const;
     void ClearMessages() { m_messages.clear(); }
 
 private:
@@ -40,6 +45,20 @@ private:
     std::vector<MSG> m_messages;
 };
 
+// Fills a rectangle of a device context with one colour.
+void FillWith(HDC dc, const RECT& rect, COLORREF colour);
+
+// Makes a window layered, with every pixel of exactly the colour `key` see-through.
+void AddColourKey(HWND window, COLORREF key);
+
+// A picture in which every pixel of a 256 × 256 tile has a colour of its own, so that a
+// copy shifted by one pixel shows; it never holds a colour key of red 255.
+COLORREF PatternColour(int x, int y);
+void PaintPattern(HDC dc, int width, int height);
+
+// A colour as a 32-bit pixel word of a display bitmap: 0x00RRGGBB.
+std::uint32_t RgbWord(COLORREF colour);
+
 // Dispatches every waiting message, then lets the system push this thread's drawing to the
 // screen: Wine does that only when the thread finds its queue empty.
 void PumpMessages();
@@ -48,7 +67,7 @@ void PumpMessages();
 // What happens on the screen and input from outside arrive asynchronously.
 bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 5000);
 
-// The colour on the screen at a screen point, read through the screen's device context.
+// The colour the user sees at a screen point, layered windows included.
 COLORREF ScreenPixel(POINT point);
 
 // Pumps until the screen shows `expected` at `point`; returns the colour seen last.
@@ -64,6 +83,10 @@ bool MoveMouseTo(POINT point);
 bool PressLeftButton();
 bool ReleaseLeftButton();
 bool ClickAt(POINT point);
+
+// Rectangles compare and print by their four sides.
+bool operator==(const RECT& a, const RECT& b);
+void PrintTo(const RECT& rect, std::ostream* out);
 
 // The centre of a rectangle, and a point offset from its top-left corner.
 POINT Centre(const RECT& rect);
