@@ -143,4 +143,30 @@ INSTANTIATE_TEST_SUITE_P(Modes, TextBackground,
                                          TextCase{"Opaque", OPAQUE, true}),
                          CaseName{});
 
+TEST(DrawIcon, DrawsAnIconAtTheSystemIconSize)
+{
+    const int iconWidth = GetSystemMetrics(SM_CXICON);
+    const int iconHeight = GetSystemMetrics(SM_CYICON);
+    ASSERT_GT(iconWidth, 0);
+    ASSERT_GT(iconHeight, 0);
+    constexpr int kAt = 10;
+    const int size = iconWidth + iconHeight + 2 * kAt;
+    Canvas canvas(size, size, kUntouched);
+
+    EXPECT_TRUE(DrawIcon(canvas.Dc(), kAt, kAt, LoadIconW(nullptr, IDI_APPLICATION)));
+
+    const std::vector<std::uint32_t> words = canvas.Words();
+    RECT drawn{size, size, 0, 0};
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            if (words[y * size + x] != RgbWord(kUntouched))
+                drawn = {std::min<LONG>(drawn.left, x), std::min<LONG>(drawn.top, y),
+                         std::max<LONG>(drawn.right, x + 1), std::max<LONG>(drawn.bottom, y + 1)};
+    ASSERT_FALSE(IsRectEmpty(&drawn)) << "the icon shows";
+    RECT allowed{kAt, kAt, kAt + iconWidth, kAt + iconHeight};
+    RECT outside;
+    EXPECT_FALSE(SubtractRect(&outside, &drawn, &allowed)) << "drawn beyond the icon size";
+    EXPECT_GT(drawn.right - drawn.left, iconWidth / 2) << "drawn much smaller than the icon size";
+}
+
 }  // namespace
