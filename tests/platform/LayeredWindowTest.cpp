@@ -59,58 +59,45 @@ TEST(ColourKey, WithoutTheKeyTheKeyColourIsOpaque)
     EXPECT_EQ(WaitForScreenPixel(Centre(kOverlayRect), kKey), kKey);
 }
 
-struct ScreenCase {
+// A place on the overlay: what the screen shows there once the key is set, and whether
+// clicks there reach the overlay.
+struct PlaceCase {
     const char* name;
     POINT point;
     COLORREF seen;
+    bool takesClicks;
 };
 
-class ColourKeyOnScreen : public ColourKeyedWindow, public testing::WithParamInterface<ScreenCase> {};
+class ColourKeyedPlace : public ColourKeyedWindow, public testing::WithParamInterface<PlaceCase> {};
 
-TEST_P(ColourKeyOnScreen, OnlyPixelsOfExactlyTheKeyShowWhatLiesBeneath)
+TEST_P(ColourKeyedPlace, OnlyPixelsOfExactlyTheKeyShowWhatLiesBeneath)
 {
-    const ScreenCase& c = GetParam();
-    EXPECT_EQ(WaitForScreenPixel(c.point, c.seen), c.seen) << c.name;
+    const PlaceCase& c = GetParam();
+    EXPECT_EQ(WaitForScreenPixel(c.point, c.seen), c.seen);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pixels, ColourKeyOnScreen,
-    testing::Values(ScreenCase{"KeyColouredCentre", Centre(kOverlayRect), kBeneath},
-                    ScreenCase{"KeyColouredPixelInsideTheLine", Offset(kOverlayRect, 1, 1), kBeneath},
-                    ScreenCase{"TopLeftCornerOfTheLine", Offset(kOverlayRect, 0, 0), kLine},
-                    ScreenCase{"BottomEdgeOfTheLine", Offset(kOverlayRect, 100, 139), kLine},
-                    ScreenCase{"RedOneBelowTheKey", Offset(kOverlayRect, 30, 30), kNearKeyRed},
-                    ScreenCase{"BlueOneBelowTheKey", Offset(kOverlayRect, 70, 30), kNearKeyBlue}),
-    CaseName{});
-
-struct InputCase {
-    const char* name;
-    POINT point;
-    bool reachesOverlay;
-};
-
-class ColourKeyInput : public ColourKeyedWindow, public testing::WithParamInterface<InputCase> {};
-
-TEST_P(ColourKeyInput, ClicksOnKeyPixelsGoToTheWindowBeneath)
+TEST_P(ColourKeyedPlace, ClicksOnKeyPixelsGoToTheWindowBeneath)
 {
-    const InputCase& c = GetParam();
+    const PlaceCase& c = GetParam();
     beneath.ClearMessages();
     overlay.ClearMessages();
 
-    ASSERT_TRUE(ClickAt(c.point)) << c.name;
+    ASSERT_TRUE(ClickAt(c.point));
     PumpUntil([&] { return beneath.Received(WM_LBUTTONUP) || overlay.Received(WM_LBUTTONUP); });
 
-    EXPECT_EQ(overlay.Received(WM_LBUTTONDOWN), c.reachesOverlay) << "overlay got" << overlay.Log();
-    EXPECT_EQ(beneath.Received(WM_LBUTTONDOWN), !c.reachesOverlay) << "beneath got" << beneath.Log();
+    EXPECT_EQ(overlay.Received(WM_LBUTTONDOWN), c.takesClicks) << "overlay got" << overlay.Log();
+    EXPECT_EQ(beneath.Received(WM_LBUTTONDOWN), !c.takesClicks) << "beneath got" << beneath.Log();
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Clicks, ColourKeyInput,
-    testing::Values(InputCase{"KeyColouredCentre", Centre(kOverlayRect), false},
-                    InputCase{"KeyColouredPixelInsideTheLine", Offset(kOverlayRect, 1, 60), false},
-                    InputCase{"OnePixelLineOnTheLeft", Offset(kOverlayRect, 0, 60), true},
-                    InputCase{"OnePixelLineAtTheBottom", Offset(kOverlayRect, 100, 139), true},
-                    InputCase{"PatchNextToTheKeyColour", Offset(kOverlayRect, 30, 30), true}),
+    Places, ColourKeyedPlace,
+    testing::Values(PlaceCase{"KeyColouredCentre", Centre(kOverlayRect), kBeneath, false},
+                    PlaceCase{"KeyColouredPixelInsideTheLine", Offset(kOverlayRect, 1, 1), kBeneath, false},
+                    PlaceCase{"TopLeftCornerOfTheLine", Offset(kOverlayRect, 0, 0), kLine, true},
+                    PlaceCase{"LeftEdgeOfTheLine", Offset(kOverlayRect, 0, 60), kLine, true},
+                    PlaceCase{"BottomEdgeOfTheLine", Offset(kOverlayRect, 100, 139), kLine, true},
+                    PlaceCase{"RedOneBelowTheKey", Offset(kOverlayRect, 30, 30), kNearKeyRed, true},
+                    PlaceCase{"BlueOneBelowTheKey", Offset(kOverlayRect, 70, 30), kNearKeyBlue, true}),
     CaseName{});
 
 }  // namespace
