@@ -1,4 +1,4 @@
-#include "tests/support/ScreenTestSupport.h"
+#include "platform/Windows.h"
 
 #include <gtest/gtest.h>
 
