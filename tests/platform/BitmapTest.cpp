@@ -105,12 +105,12 @@ public:
     {
         SYSTEM_INFO system;
         GetSystemInfo(&system);
-        m_pageSize = system.dwPageSize;
+        const std::size_t page = system.dwPageSize;
         m_pages = static_cast<unsigned char*>(
-            VirtualAlloc(nullptr, 2 * m_pageSize, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+            VirtualAlloc(nullptr, 2 * page, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
         DWORD previous;
-        VirtualProtect(m_pages + m_pageSize, m_pageSize, PAGE_NOACCESS, &previous);
-        m_data = m_pages + m_pageSize - size;
+        VirtualProtect(m_pages + page, page, PAGE_NOACCESS, &previous);
+        m_data = m_pages + page - size;
     }
     ~BufferAtPageEnd() { VirtualFree(m_pages, 0, MEM_RELEASE); }
     BufferAtPageEnd(const BufferAtPageEnd&) = delete;
@@ -119,7 +119,6 @@ public:
     unsigned char* Data() const { return m_data; }
 
 private:
-    std::size_t m_pageSize = 0;
     unsigned char* m_pages = nullptr;
     unsigned char* m_data = nullptr;
 };
