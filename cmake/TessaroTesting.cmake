@@ -13,7 +13,13 @@ function(tessaro_add_test name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;LIBRARIES;LABELS")
   add_executable(${name} ${arg_SOURCES} ${arg_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE ${arg_LIBRARIES} GTest::gmock GTest::gtest_main)
+  # Windows tests share one display and one mouse, so they never run side by side.
+  set(lock)
+  if(CMAKE_CROSSCOMPILING)
+    set(lock RESOURCE_LOCK wine-display)
+  endif()
   # Listed when CTest runs, so that Windows tests are enumerated inside the Wine session.
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       PROPERTIES LABELS "${arg_LABELS}")
+  # Instances of parameterised tests carry names of their own, not dumps of their values.
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
+                       PROPERTIES LABELS "${arg_LABELS}" ${lock})
 endfunction()
