@@ -7,10 +7,11 @@
 // in the same state; ScramblePixels takes the fastest one the processor can run.
 enum class ScramblePath {
     kPortable,  // plain C++, for every processor
+    kAvx2,      // x86-64 with AVX2, chosen at run time
 };
 
 // Every path, for the tests and benchmarks that run each one.
-inline constexpr ScramblePath kScramblePaths[] = {ScramblePath::kPortable};
+inline constexpr ScramblePath kScramblePaths[] = {ScramblePath::kPortable, ScramblePath::kAvx2};
 
 const char* ScramblePathName(ScramblePath path);
 

@@ -5,11 +5,7 @@
 
 const char* ScramblePathName(ScramblePath path)
 {
-    switch (path) {
-    case ScramblePath::kPortable:
-        return "Portable";
-    }
-    return "?";
+    return path == ScramblePath::kAvx2 ? "Avx2" : "Portable";
 }
 
 bool CanScrambleWith(ScramblePath path)
@@ -17,6 +13,8 @@ bool CanScrambleWith(ScramblePath path)
     switch (path) {
     case ScramblePath::kPortable:
         return true;
+    case ScramblePath::kAvx2:
+        return scramble::CanRunAvx2();
     }
     return false;
 }
@@ -26,14 +24,17 @@ void ScramblePixelsWith(ScramblePath path, PixelBuffer& buffer, RandomSource& ra
     // A picture with no words has nothing to scramble and draws nothing.
     if (buffer.width == 0 || buffer.height == 0)
         return;
-    (void)path;  // one path so far
-    const std::uint32_t state = scramble::ScramblePortable(buffer, random.State());
+    const bool avx2 = path == ScramblePath::kAvx2 && CanScrambleWith(path);
+    const std::uint32_t state = avx2 ? scramble::ScrambleAvx2(buffer, random.State())
+                                     : scramble::ScramblePortable(buffer, random.State());
     random.Seed(state);  // continue the sequence where the last draw left it
 }
 
 void ScramblePixels(PixelBuffer& buffer, RandomSource& random)
 {
-    ScramblePixelsWith(ScramblePath::kPortable, buffer, random);
+    static const ScramblePath fastest =
+        CanScrambleWith(ScramblePath::kAvx2) ? ScramblePath::kAvx2 : ScramblePath::kPortable;
+    ScramblePixelsWith(fastest, buffer, random);
 }
 
 void ScramblePixels(PixelBuffer& buffer)

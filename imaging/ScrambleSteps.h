@@ -37,5 +37,8 @@ constexpr Index GroupsPerRow(Index width)
 
 std::uint32_t ScramblePortable(PixelBuffer& buffer, std::uint32_t state);
 
+// Whether the processor and the system run AVX2, which ScrambleAvx2 needs.
+bool CanRunAvx2();
+std::uint32_t ScrambleAvx2(PixelBuffer& buffer, std::uint32_t state);
 
 }  // namespace scramble

@@ -11,6 +11,9 @@
 #include <utility>
 #include <vector>
 
+#if defined(__x86_64__)
+#include <cpuid.h>
+#endif
 
 namespace {
 
@@ -193,5 +196,20 @@ INSTANTIATE_TEST_SUITE_P(Paths, ScrambleOnEveryPath, testing::ValuesIn(kScramble
                              return std::string(ScramblePathName(info.param));
                          });
 
+#if defined(__x86_64__)
+// Asked of the processor directly, so that a wrong answer cannot quietly skip the AVX2 tests:
+// AVX2 (leaf 7, EBX bit 5) and the system saving the YMM registers (XCR0 bits 1 and 2).
+TEST(ScramblePaths, Avx2PathIsOfferedExactlyWhereTheProcessorAndSystemRunAvx2)
+{
+    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+    bool avx2 = false;
+    if (__get_cpuid(1, &eax, &ebx, &ecx, &edx) && (ecx & bit_OSXSAVE) && (ecx & bit_AVX)) {
+        unsigned xcr0 = 0, xcr0High = 0;
+        __asm__("xgetbv" : "=a"(xcr0), "=d"(xcr0High) : "c"(0));
+        avx2 = (xcr0 & 0x6) == 0x6 && __get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) && (ebx & bit_AVX2);
+    }
+    EXPECT_EQ(CanScrambleWith(ScramblePath::kAvx2), avx2);
+}
+#endif
 
 }  // namespace

@@ -260,6 +260,7 @@ TEST_P(ScrambleSizes, ChangesOnlyBlocksAndGroupsAndDrawsTheirCount)
     }
 }
 
+// 24 and 25 columns hold a whole run of eight blocks side by side, as the vector path takes them.
 INSTANTIATE_TEST_SUITE_P(Boundaries, ScrambleSizes,
                          testing::Combine(testing::ValuesIn(kScramblePaths),
                                           testing::Values(0, 1, 2, 3, 9, 10, 11, 20, 21, 24, 25),
