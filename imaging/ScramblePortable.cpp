@@ -1,7 +1,6 @@
 // The scramble in plain C++: what every processor runs when no faster path fits it.
 #include "imaging/ScrambleSteps.h"
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -9,7 +8,7 @@ namespace scramble {
 
 namespace {
 
-// kDrawJumps[d] takes a state to the state d + 1 draws later.
+// DrawJumps<n>()[d] takes a state to the state d + 1 draws later.
 template <int count>
 constexpr std::array<RandomJump, count> DrawJumps()
 {
@@ -22,11 +21,11 @@ constexpr std::array<RandomJump, count> DrawJumps()
 constexpr RandomJump kOneDraw = RandomSource::Jump(1);
 constexpr auto kBlockDrawJumps = DrawJumps<kBlockSize * kBlockSize>();
 
-// Swap slots are drawn for this many groups at a time, in lanes of independent draws.
-constexpr int kChunkGroups = 16;
-constexpr int kLanes = 8;
-constexpr int kChunkDraws = kChunkGroups * kSwapsPerGroup;
-static_assert(kChunkDraws % kLanes == 0);
+// Draws come from lanes of independent states, lane i making draws i, i + 6, i + 12, ... of
+// a run, so that the lanes' multiplies do not wait for one another. Six lanes divide a
+// group's 30 draws, so the lanes run on from one group to the next.
+constexpr int kLanes = 6;
+static_assert(kSwapsPerGroup % kLanes == 0);
 constexpr auto kLaneJumps = DrawJumps<kLanes>();
 constexpr RandomJump kLaneStride = RandomSource::Jump(kLanes);
 
@@ -39,86 +38,73 @@ void AddBlockNoise(PixelBuffer& buffer, std::uint32_t& state)
     }
 }
 
-// Draws the swap slots (r mod 10) of the `count` numbers that follow `state`, rounded up to
-// whole lanes. Lane i holds every kLanes-th draw from the i-th on, so the lanes' multiplies
-// do not wait for one another.
-void DrawSwapSlots(std::uint32_t state, int count, std::uint8_t* slots)
-{
-    std::uint32_t lanes[kLanes];
-    for (int i = 0; i < kLanes; ++i)
-        lanes[i] = kLaneJumps[i](state);
-    for (int n = 0; n < count; n += kLanes) {
-        for (int i = 0; i < kLanes; ++i) {
-            slots[n + i] = static_cast<std::uint8_t>(RandomSource::Output(lanes[i]) % kGroupLength);
-            lanes[i] = kLaneStride(lanes[i]);
-        }
-    }
-}
-
-// The group's 30 swaps, each between its first pixel and pixel `slot`. The first pixel is
+// The group's 30 swaps, each between its first pixel and pixel r mod 10. The first pixel is
 // carried in a register; it is also stored before each swap, so that a slot of 0 takes
 // back what it gives and the swap needs no branch.
-void SwapGroup(std::uint32_t* group, const std::uint8_t* slots)
+void SwapGroup(std::uint32_t* group, std::uint32_t (&lanes)[kLanes])
 {
     std::uint32_t hand = group[0];
-    for (int i = 0; i < kSwapsPerGroup; ++i) {
-        std::uint32_t& other = group[slots[i]];
-        group[0] = hand;
-        const std::uint32_t taken = other;
-        other = hand;
-        hand = taken;
+    for (int round = 0; round < kSwapsPerGroup / kLanes; ++round) {
+#pragma GCC unroll 6
+        for (std::uint32_t& lane : lanes) {
+            std::uint32_t& other = group[Drawn(lane) % kGroupLength];
+            lane = kLaneStride(lane);
+            group[0] = hand;
+            const std::uint32_t taken = other;
+            other = hand;
+            hand = taken;
+        }
     }
     group[0] = hand;
 }
 
 void SwapWithinGroups(PixelBuffer& buffer, std::uint32_t& state)
 {
-    const Index groups = GroupsPerRow(buffer.width);
-    std::uint8_t slots[kChunkDraws];
-    for (Index y = 0; groups != 0 && y < buffer.height; ++y) {
+    const Index groupsPerRow = GroupsPerRow(buffer.width);
+    std::uint32_t lanes[kLanes];
+    for (int i = 0; i < kLanes; ++i)
+        lanes[i] = kLaneJumps[i](state);
+    for (Index y = 0; groupsPerRow != 0 && y < buffer.height; ++y) {
         std::uint32_t* const row = buffer.words + y * buffer.width;
-        for (Index first = 0; first < groups; first += kChunkGroups) {
-            const int count = static_cast<int>(std::min<Index>(kChunkGroups, groups - first));
-            DrawSwapSlots(state, count * kSwapsPerGroup, slots);
-            for (int g = 0; g < count; ++g)
-                SwapGroup(row + (first + g) * kGroupLength, slots + g * kSwapsPerGroup);
-            state = RandomSource::Jump(static_cast<std::uint64_t>(count) * kSwapsPerGroup)(state);
-        }
+        for (Index g = 0; g < groupsPerRow; ++g)
+            SwapGroup(row + g * kGroupLength, lanes);
     }
+    state = RandomSource::Jump(static_cast<std::uint64_t>(groupsPerRow) * buffer.height * kSwapsPerGroup)(state);
 }
 
 }  // namespace
 
 std::uint32_t AddNoiseToBlock(std::uint32_t* topLeft, Index width, std::uint32_t state)
 {
-    std::uint32_t* const pixels[kBlockSize * kBlockSize] = {
-        topLeft,             topLeft + 1,             topLeft + 2,
-        topLeft + width,     topLeft + width + 1,     topLeft + width + 2,
-        topLeft + 2 * width, topLeft + 2 * width + 1, topLeft + 2 * width + 2,
-    };
-    std::uint32_t colours[kBlockSize * kBlockSize];
+    constexpr int kPixels = kBlockSize * kBlockSize;
+    const Index offsets[kPixels] = {0, 1, 2, width, width + 1, width + 2, 2 * width, 2 * width + 1, 2 * width + 2};
+    std::uint32_t colours[kPixels];
     std::uint32_t sum = 0;
-    for (int i = 0; i < kBlockSize * kBlockSize; ++i) {
-        colours[i] = *pixels[i] & kColorMask;
+#pragma GCC unroll 9
+    for (int i = 0; i < kPixels; ++i) {
+        colours[i] = topLeft[offsets[i]] & kColorMask;
         sum += colours[i];
     }
     const std::uint32_t average = sum / 9;
 
     bool allDiffer = true;
+#pragma GCC unroll 9
     for (const std::uint32_t colour : colours)
         allDiffer &= colour != average;
     if (allDiffer) {
         // Nine draws in a row: each state comes straight from the block's first one, so the
         // multiplies need not wait for one another.
-        for (int i = 0; i < kBlockSize * kBlockSize; ++i)
-            *pixels[i] += average + Noise(kBlockDrawJumps[i](state));
+#pragma GCC unroll 9
+        for (int i = 0; i < kPixels; ++i)
+            topLeft[offsets[i]] += average + Noise(kBlockDrawJumps[i](state));
         return kBlockDrawJumps.back()(state);
     }
-    for (int i = 0; i < kBlockSize * kBlockSize; ++i) {
+#pragma GCC unroll 9
+    for (int i = 0; i < kPixels; ++i) {
         if (colours[i] == average)
             continue;
         state = kOneDraw(state);
-        *pixels[i] += average + Noise(state);  // one 32-bit addition: carries cross channels
+        topLeft[offsets[i]] += average + Noise(state);  // one 32-bit addition: carries cross channels
     }
     return state;
 }

@@ -18,11 +18,17 @@ constexpr std::uint32_t kColorMask = 0x00FFFFFF;
 // Windows architectures.
 using Index = std::int64_t;
 
-// The noise a draw adds on top of the average: r mod 0xFFFFFF, which is r itself because
-// no draw exceeds 32767.
-constexpr std::uint32_t Noise(std::uint32_t state)
+// The number r a draw returns once it has left the generator in `state`.
+constexpr std::uint32_t Drawn(std::uint32_t state)
 {
     return static_cast<std::uint32_t>(RandomSource::Output(state));
+}
+
+// The noise a draw adds on top of the average: r mod 0xFFFFFF, which is r itself because no
+// draw exceeds 32767 (the compiler drops the modulo).
+constexpr std::uint32_t Noise(std::uint32_t state)
+{
+    return Drawn(state) % kColorMask;
 }
 
 // Block noise on the 3 × 3 block whose top-left pixel is `topLeft` in a picture `width`
