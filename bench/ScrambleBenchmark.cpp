@@ -1,7 +1,8 @@
 // ScramblePixels side by side with the plain reference and with a memcpy of the same
 // buffer, on a photo and a desktop picture at two screen sizes; also its portable path,
 // which processors without AVX2 run. After the usual table it prints each one's speed in
-// pixels per second and the ratios.
+// pixels per second and the ratios. With --benchmark_repetitions the summary takes each
+// benchmark's fastest repetition, the one least disturbed by other work on the machine.
 #include "bench/BenchPictures.h"
 #include "bench/ReferenceScramble.h"
 #include "imaging/ScramblePaths.h"
@@ -9,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -62,15 +64,17 @@ void TimeCopy(benchmark::State& state, const std::vector<std::uint32_t>& picture
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(picture.size()));
 }
 
-// Shows the usual table and keeps each benchmark's pixels per second for the summary.
+// Shows the usual table and keeps each benchmark's best pixels per second for the summary.
 class SummaryReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs) {
             const auto rate = run.counters.find("items_per_second");
-            if (run.run_type == Run::RT_Iteration && rate != run.counters.end())
-                m_rates[run.run_name.function_name] = rate->second.value;
+            if (run.run_type == Run::RT_Iteration && rate != run.counters.end()) {
+                double& best = m_rates[run.run_name.function_name];
+                best = std::max(best, rate->second.value);
+            }
         }
         ConsoleReporter::ReportRuns(runs);
     }
