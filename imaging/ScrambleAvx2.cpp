@@ -499,6 +499,9 @@ TESSARO_AVX2 std::uint32_t SwapWithinGroups(PixelBuffer& buffer, std::uint32_t s
 
 bool CanRunAvx2()
 {
+    // The feature bits are read once at start-up; a call from a static constructor could
+    // come first, so read them now. The answer includes the system saving YMM registers.
+    __builtin_cpu_init();
     return __builtin_cpu_supports("avx2");
 }
 
