@@ -32,7 +32,7 @@ constexpr std::uint32_t Noise(std::uint32_t state)
 }
 
 // Block noise on the 3 × 3 block whose top-left pixel is `topLeft` in a picture `width`
-// words wide.
+// words wide; returns the state after the block's draws.
 std::uint32_t AddNoiseToBlock(std::uint32_t* topLeft, Index width, std::uint32_t state);
 
 // Groups in a row: those with a pixel of the row beyond them, so none for W <= 10.
