@@ -1,64 +1,40 @@
 #include "imaging/ScramblePixels.h"
 
-#include <cstdint>
-#include <utility>
+#include "imaging/ScramblePaths.h"
+#include "imaging/ScrambleSteps.h"
 
-namespace {
-
-constexpr std::uint32_t kColorMask = 0x00FFFFFF;
-
-// Index arithmetic is 64-bit: W + 1 and the loop bounds cannot overflow for any 32-bit
-// width, and y × W + x is in range for any picture that fits in memory, on both
-// Windows architectures.
-using Index = std::int64_t;
-
-void AddBlockNoise(PixelBuffer& buffer, RandomSource& random)
+const char* ScramblePathName(ScramblePath path)
 {
-    const Index w = buffer.width;
-    const Index h = buffer.height;
-    if (w < kBlockSize || h < kBlockSize)
-        return;
-    const Index offsets[] = {-w - 1, -w, -w + 1, -1, 0, 1, w - 1, w, w + 1};
-
-    for (Index y = 1; y < h - 1; y += kBlockSize) {
-        for (Index x = 1; x < w - 1; x += kBlockSize) {
-            std::uint32_t* const centre = buffer.words + (y * w + x);
-            std::uint32_t sum = 0;
-            for (const Index offset : offsets)
-                sum += centre[offset] & kColorMask;
-            const std::uint32_t average = sum / 9;
-            for (const Index offset : offsets) {
-                std::uint32_t& word = centre[offset];
-                if ((word & kColorMask) == average)
-                    continue;
-                const auto noise = static_cast<std::uint32_t>(random.Next()) % kColorMask;
-                word += average + noise;  // one 32-bit addition: carries cross channels
-            }
-        }
-    }
+    return path == ScramblePath::kAvx2 ? "Avx2" : "Portable";
 }
 
-void SwapWithinGroups(PixelBuffer& buffer, RandomSource& random)
+bool CanScrambleWith(ScramblePath path)
 {
-    const Index w = buffer.width;
-    // A group is taken only when a pixel of the row lies beyond it, so W <= 10 has none.
-    if (w <= kGroupLength)
-        return;
-    for (Index y = 0; y < buffer.height; ++y) {
-        std::uint32_t* const row = buffer.words + y * w;
-        for (Index start = 0; start < w - kGroupLength; start += kGroupLength) {
-            for (int swap = 0; swap < kSwapsPerGroup; ++swap)
-                std::swap(row[start], row[start + random.Next() % kGroupLength]);
-        }
+    switch (path) {
+    case ScramblePath::kPortable:
+        return true;
+    case ScramblePath::kAvx2:
+        return scramble::CanRunAvx2();
     }
+    return false;
 }
 
-}  // namespace
+void ScramblePixelsWith(ScramblePath path, PixelBuffer& buffer, RandomSource& random)
+{
+    // A picture with no words has nothing to scramble and draws nothing.
+    if (buffer.width == 0 || buffer.height == 0)
+        return;
+    const bool avx2 = path == ScramblePath::kAvx2 && CanScrambleWith(path);
+    const std::uint32_t state = avx2 ? scramble::ScrambleAvx2(buffer, random.State())
+                                     : scramble::ScramblePortable(buffer, random.State());
+    random.Seed(state);  // continue the sequence where the last draw left it
+}
 
 void ScramblePixels(PixelBuffer& buffer, RandomSource& random)
 {
-    AddBlockNoise(buffer, random);
-    SwapWithinGroups(buffer, random);
+    static const ScramblePath fastest =
+        CanScrambleWith(ScramblePath::kAvx2) ? ScramblePath::kAvx2 : ScramblePath::kPortable;
+    ScramblePixelsWith(fastest, buffer, random);
 }
 
 void ScramblePixels(PixelBuffer& buffer)

@@ -63,4 +63,40 @@ TEST(RandomSource, OutputsStayWithinFifteenBits)
     }
 }
 
+// The scramble's fast paths skip ahead with jumps; each must land where drawing one by one does.
+TEST(RandomSource, DiscardLandsWhereDrawingOneByOneDoes)
+{
+    for (const std::uint32_t seed : {0u, 1u, 0x9E3779B9u, 0xFFFFFFFFu}) {
+        RandomSource drawn(seed);
+        long long drawnCount = 0;
+        for (const long long count : {0LL, 1LL, 2LL, 3LL, 8LL, 9LL, 30LL, 48LL, 1000LL, 123457LL}) {
+            while (drawnCount < count) {
+                drawn.Next();
+                ++drawnCount;
+            }
+            RandomSource skipped(seed);
+            skipped.Discard(static_cast<std::uint64_t>(count));
+            EXPECT_EQ(skipped.State(), drawn.State()) << "seed " << seed << ", " << count << " draws";
+            EXPECT_EQ(RandomSource::Jump(static_cast<std::uint64_t>(count))(seed), drawn.State());
+        }
+    }
+}
+
+TEST(RandomSource, JumpsComposeAndThePeriodIsTwoToTheThirtyTwo)
+{
+    constexpr RandomJump kFull = RandomSource::Jump(1ULL << 32);
+    static_assert(kFull.multiplier == 1 && kFull.increment == 0, "the period is 2^32");
+    static_assert(RandomSource::Jump(0).multiplier == 1 && RandomSource::Jump(0).increment == 0);
+
+    const RandomJump split = RandomSource::Jump(1234).Then(RandomSource::Jump(98765));
+    const RandomJump whole = RandomSource::Jump(1234 + 98765);
+    EXPECT_EQ(split.multiplier, whole.multiplier);
+    EXPECT_EQ(split.increment, whole.increment);
+
+    RandomSource random(42);
+    random.Discard((1ULL << 32) - 1);
+    random.Next();
+    EXPECT_EQ(random.State(), 42u) << "2^32 draws bring the state back";
+}
+
 }  // namespace

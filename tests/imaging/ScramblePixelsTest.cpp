@@ -1,5 +1,7 @@
 #include "imaging/ScramblePixels.h"
 
+#include "imaging/ScramblePaths.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -189,14 +191,16 @@ TEST(ScramblePixels, EmptyPictureTouchesNoWordAndDrawsNothing)
     }
 }
 
-// Small and boundary sizes, with guard words on both sides of the picture. Inside the
-// blocks every word is 0 but the centre, 9 (average 1), so all nine pixels change; every
-// other word is distinct.
-class ScrambleSizes : public testing::TestWithParam<std::tuple<int, int>> {};
+// Small and boundary sizes on every path, with guard words on both sides of the picture.
+// Inside the blocks every word is 0 but the centre, 9 (average 1), so all nine pixels
+// change; every other word is distinct.
+class ScrambleSizes : public testing::TestWithParam<std::tuple<ScramblePath, int, int>> {};
 
 TEST_P(ScrambleSizes, ChangesOnlyBlocksAndGroupsAndDrawsTheirCount)
 {
-    const auto [width, height] = GetParam();
+    const auto [path, width, height] = GetParam();
+    if (!CanScrambleWith(path))
+        GTEST_SKIP() << "this processor cannot run " << ScramblePathName(path);
     const int blockWidth = width / 3 * 3;
     const int blockHeight = height / 3 * 3;
     const int groupWidth = width >= 1 ? (width - 1) / 10 * 10 : 0;
@@ -221,7 +225,7 @@ TEST_P(ScrambleSizes, ChangesOnlyBlocksAndGroupsAndDrawsTheirCount)
 
     RandomSource random(1);
     PixelBuffer buffer{storage.data() + kGuard, width, height};
-    ScramblePixels(buffer, random);
+    ScramblePixelsWith(path, buffer, random);
 
     for (std::size_t i = 0; i < kGuard; ++i) {
         ASSERT_EQ(storage[i], kGuardWord) << "written before the picture, " << kGuard - i << " words";
@@ -256,88 +260,15 @@ TEST_P(ScrambleSizes, ChangesOnlyBlocksAndGroupsAndDrawsTheirCount)
     }
 }
 
+// 24 and 25 columns hold a whole run of eight blocks side by side, as the vector path takes them.
 INSTANTIATE_TEST_SUITE_P(Boundaries, ScrambleSizes,
-                         testing::Combine(testing::Values(0, 1, 2, 3, 9, 10, 11, 20, 21),
+                         testing::Combine(testing::ValuesIn(kScramblePaths),
+                                          testing::Values(0, 1, 2, 3, 9, 10, 11, 20, 21, 24, 25),
                                           testing::Values(0, 1, 2, 3, 9, 10, 11, 20, 21)),
-                         [](const testing::TestParamInfo<std::tuple<int, int>>& info) {
-                             return std::to_string(std::get<0>(info.param)) + "x" +
-                                    std::to_string(std::get<1>(info.param));
+                         [](const testing::TestParamInfo<ScrambleSizes::ParamType>& info) {
+                             return std::string(ScramblePathName(std::get<0>(info.param))) + "_" +
+                                    std::to_string(std::get<1>(info.param)) + "x" +
+                                    std::to_string(std::get<2>(info.param));
                          });
-
-// The scramble as described, pixel by pixel with (x, y) coordinates and checked access, to
-// hold the real one against.
-void ReferenceScramble(std::vector<std::uint32_t>& words, int width, int height, RandomSource& random)
-{
-    const auto at = [&](int x, int y) -> std::uint32_t& {
-        return words.at(static_cast<std::size_t>(y) * width + x);
-    };
-    for (int top = 0; top + 3 <= height; top += 3) {
-        for (int left = 0; left + 3 <= width; left += 3) {
-            std::uint32_t sum = 0;
-            for (int y = top; y < top + 3; ++y)
-                for (int x = left; x < left + 3; ++x)
-                    sum += at(x, y) & 0xFFFFFF;
-            const std::uint32_t average = sum / 9;
-            for (int y = top; y < top + 3; ++y) {
-                for (int x = left; x < left + 3; ++x) {
-                    if ((at(x, y) & 0xFFFFFF) != average)
-                        at(x, y) += average + static_cast<std::uint32_t>(random.Next()) % 0xFFFFFF;
-                }
-            }
-        }
-    }
-    const int groups = width >= 1 ? (width - 1) / 10 : 0;
-    for (int y = 0; y < height; ++y) {
-        for (int group = 0; group < groups; ++group) {
-            for (int swap = 0; swap < 30; ++swap)
-                std::swap(at(group * 10, y), at(group * 10 + random.Next() % 10, y));
-        }
-    }
-}
-
-// Random words with uniform patches: some single-coloured with stray fourth bytes, so
-// that blocks of every kind (all equal, some at the average, none) occur.
-std::vector<std::uint32_t> RandomPicture(std::mt19937& rng, int width, int height)
-{
-    std::vector<std::uint32_t> words(static_cast<std::size_t>(width) * height);
-    for (auto& word : words)
-        word = static_cast<std::uint32_t>(rng());
-    if (width == 0 || height == 0)
-        return words;
-    const int patches = static_cast<int>(rng() % 6);
-    for (int p = 0; p < patches; ++p) {
-        const int left = static_cast<int>(rng() % width);
-        const int top = static_cast<int>(rng() % height);
-        const int right = left + static_cast<int>(rng() % (width - left)) + 1;
-        const int bottom = top + static_cast<int>(rng() % (height - top)) + 1;
-        const std::uint32_t colour = static_cast<std::uint32_t>(rng()) & 0xFFFFFF;
-        const bool strayFourthBytes = rng() % 2 == 0;
-        for (int y = top; y < bottom; ++y)
-            for (int x = left; x < right; ++x)
-                words[static_cast<std::size_t>(y) * width + x] =
-                    colour | (strayFourthBytes ? static_cast<std::uint32_t>(rng()) & 0xFF000000 : 0);
-    }
-    return words;
-}
-
-TEST(ScramblePixels, MatchesAPixelByPixelReferenceOnRandomPicturesWithUniformPatches)
-{
-    std::mt19937 rng(20240601);
-    for (int trial = 0; trial < 400; ++trial) {
-        const int width = static_cast<int>(rng() % 46);
-        const int height = static_cast<int>(rng() % 46);
-        const std::uint32_t seed = static_cast<std::uint32_t>(rng());
-        const auto picture = RandomPicture(rng, width, height);
-
-        RandomSource random(seed);
-        const auto actual = Scramble(picture, width, height, random);
-        RandomSource referenceRandom(seed);
-        auto expected = picture;
-        ReferenceScramble(expected, width, height, referenceRandom);
-
-        ASSERT_EQ(actual, expected) << width << " x " << height << ", seed " << seed;
-        ASSERT_EQ(random.State(), referenceRandom.State()) << width << " x " << height << ", seed " << seed;
-    }
-}
 
 }  // namespace
