@@ -47,7 +47,7 @@ protected:                                                     \
 #define BEGIN_MESSAGE_MAP(theClass, baseClass)                 \
     const MessageMap* theClass::GetThisMessageMap()            \
     {                                                          \
-        using ThisClass = theClass;                            \
+        using ThisClass [[maybe_unused]] = theClass;           \
         using TheBaseClass = baseClass;                        \
         static constexpr MessageMapEntry entries[] = {
 

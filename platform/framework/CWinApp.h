@@ -23,8 +23,6 @@ public:
     void OnHelp() {}
 
     CWnd* m_pMainWnd = nullptr;  // cleared when that window is destroyed
-
-    DECLARE_MESSAGE_MAP()
 };
 
 CWinApp* AfxGetApp();
