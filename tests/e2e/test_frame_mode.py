@@ -2,7 +2,7 @@
 
 import unittest
 
-from desktop import BORDER_COLOR, WINDOW_TEXT
+from desktop import BORDER_COLOR, WINDOW_TEXT, wait_for
 from overlay_case import OverlayCase
 
 
@@ -18,17 +18,18 @@ class FrameMode(OverlayCase):
         self.assertLessEqual(abs(window.top - (screen.height - window.bottom)), 1, f"{window} on {screen}")
 
         # The line runs just inside the sizing border on all four sides: no caption bar above it.
-        shot = self.display.grab()
         line = self.display.as_shown(BORDER_COLOR)
         middle_x, middle_y = window.left + window.width // 2, window.top + window.height // 2
-        first_from = {
-            "top": next(y for y in range(window.top, window.bottom) if shot.pixel(middle_x, y) == line),
-            "bottom": next(y for y in reversed(range(window.top, window.bottom)) if shot.pixel(middle_x, y) == line),
-            "left": next(x for x in range(window.left, window.right) if shot.pixel(x, middle_y) == line),
-            "right": next(x for x in reversed(range(window.left, window.right)) if shot.pixel(x, middle_y) == line),
-        }
-        self.assertEqual(first_from, {"top": window.top + 3, "bottom": window.bottom - 4,
-                                      "left": window.left + 3, "right": window.right - 4})
+
+        def line_from_each_side():
+            shot = self.display.grab(window)
+            down = [y for y in range(window.top, window.bottom) if shot.pixel(middle_x, y) == line]
+            across = [x for x in range(window.left, window.right) if shot.pixel(x, middle_y) == line]
+            return down and across and {"top": down[0], "bottom": down[-1], "left": across[0], "right": across[-1]}
+
+        self.assertEqual(wait_for(line_from_each_side, what="the line"),
+                         {"top": window.top + 3, "bottom": window.bottom - 4,
+                          "left": window.left + 3, "right": window.right - 4})
 
     def test_background_shows_through_inside_the_line_with_history_at_the_lower_left(self):
         tessaro = self.start()
