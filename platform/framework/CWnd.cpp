@@ -29,6 +29,8 @@ END_MESSAGE_MAP()
 
 CWnd::~CWnd()
 {
+    if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd == this)
+        app->m_pMainWnd = nullptr;
     if (m_superProc && m_hWnd) {
         ::SetWindowLongPtrW(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_superProc));
         Windows().attached.erase(m_hWnd);

@@ -96,6 +96,13 @@ LRESULT CtlColor(CCmdTarget& target, UINT message, WPARAM wParam, LPARAM lParam)
     return reinterpret_cast<LRESULT>((static_cast<ClassOf<member>&>(target).*member)(&dc, control, ctlType));
 }
 
+template <auto member>
+LRESULT Window(CCmdTarget& target, UINT, WPARAM, LPARAM lParam)
+{
+    (static_cast<ClassOf<member>&>(target).*member)(CWnd::FromHandle(reinterpret_cast<HWND>(lParam)));
+    return 0;
+}
+
 }  // namespace MessageCrackers
 
 #define ON_MESSAGE_WITH(message, cracker, memberFxn) {(message), 0, 0, &MessageCrackers::cracker<memberFxn>},
@@ -108,3 +115,4 @@ LRESULT CtlColor(CCmdTarget& target, UINT message, WPARAM wParam, LPARAM lParam)
 #define ON_WM_LBUTTONDBLCLK() ON_MESSAGE_WITH(WM_LBUTTONDBLCLK, Mouse, &ThisClass::OnLButtonDblClk)
 #define ON_WM_MOUSEMOVE() ON_MESSAGE_WITH(WM_MOUSEMOVE, Mouse, &ThisClass::OnMouseMove)
 #define ON_WM_CTLCOLOR() ON_MESSAGE_WITH(WM_CTLCOLOR, CtlColor, &ThisClass::OnCtlColor)
+#define ON_WM_CAPTURECHANGED() ON_MESSAGE_WITH(WM_CAPTURECHANGED, Window, &ThisClass::OnCaptureChanged)

@@ -1,0 +1,93 @@
+#include "overlay/TessaroDlg.h"
+
+#include "platform/Browser.h"
+#include "res/resource.h"
+
+namespace {
+
+constexpr const wchar_t* kHistoryUrl = L"https://tessaro.example.com/blog/history";
+
+}  // namespace
+
+// Positions come from the cursor in screen coordinates; the point of a mouse message is
+// relative to a window that moves under it during a drag.
+
+void CTessaroDlg::OnLButtonDown(UINT, CPoint)
+{
+    if (!m_dragging) {
+        m_dragging = true;
+        if (m_mosaicShown) {
+            m_mosaicShown = false;
+            GetDlgItem(IDC_LABEL)->ShowWindow(SW_SHOW);
+            InvalidateRect(nullptr, FALSE);
+        }
+        ::GetCursorPos(&m_lastCursor);
+        SetCapture();
+    }
+    Default();
+}
+
+void CTessaroDlg::OnMouseMove(UINT, CPoint)
+{
+    if (m_dragging) {
+        RECT window;
+        GetWindowRect(&window);
+        POINT cursor;
+        ::GetCursorPos(&cursor);
+        SetWindowPos(nullptr, window.left + cursor.x - m_lastCursor.x, window.top + cursor.y - m_lastCursor.y,
+                     0, 0, SWP_NOSIZE);
+        m_lastCursor = cursor;
+    }
+    Default();
+}
+
+void CTessaroDlg::OnLButtonUp(UINT, CPoint)
+{
+    if (m_dragging) {
+        m_dragging = false;
+        ::ReleaseCapture();
+    }
+    Default();
+}
+
+// Another window took the mouse (a system dialog, a task switch) before the release came:
+// the drag is over, or the window would follow a cursor with no button held.
+void CTessaroDlg::OnCaptureChanged(CWnd* newCapture)
+{
+    if (newCapture != this)
+        m_dragging = false;
+    Default();
+}
+
+void CTessaroDlg::OnLButtonDblClk(UINT, CPoint)
+{
+    if (m_mosaicShown) {
+        m_mosaicShown = false;
+    } else {
+        // Fitted before the mode changes: when no surface can be had at the new size, the
+        // handler ends here and the window stays in frame mode with the surface it had.
+        ResizeFrameSurface();
+        m_mosaicShown = true;
+        CClientDC dc(this);
+        DrawFrame(&dc);
+        CaptureAndScramble();
+        GetDlgItem(IDC_LABEL)->ShowWindow(SW_HIDE);
+    }
+    InvalidateRect(nullptr, TRUE);
+    Default();
+}
+
+void CTessaroDlg::OnOkCommand()
+{
+    OnOK();
+}
+
+void CTessaroDlg::OnCancelCommand()
+{
+    OnCancel();
+}
+
+void CTessaroDlg::OnLabelClicked()
+{
+    OpenInChrome(kHistoryUrl);
+}

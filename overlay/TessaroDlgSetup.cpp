@@ -1,0 +1,69 @@
+#include "overlay/TessaroDlg.h"
+
+#include "imaging/RandomSource.h"
+#include "platform/framework/CWinApp.h"
+#include "res/resource.h"
+
+BEGIN_MESSAGE_MAP(CTessaroDlg, CDialogEx)
+    ON_WM_PAINT()
+    ON_WM_QUERYDRAGICON()
+    ON_COMMAND(IDOK, &CTessaroDlg::OnOkCommand)
+    ON_COMMAND(IDCANCEL, &CTessaroDlg::OnCancelCommand)
+    ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONUP()
+    ON_WM_MOUSEMOVE()
+    ON_WM_DESTROY()
+    ON_WM_SIZE()
+    ON_WM_LBUTTONDBLCLK()
+    ON_STN_CLICKED(IDC_LABEL, &CTessaroDlg::OnLabelClicked)
+    ON_WM_CTLCOLOR()
+    ON_WM_CAPTURECHANGED()
+END_MESSAGE_MAP()
+
+CTessaroDlg::CTessaroDlg()
+    : CDialogEx(IDD_OVERLAY), m_appIcon(::LoadIconW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDI_APP)))
+{
+}
+
+BOOL CTessaroDlg::OnInitDialog()
+{
+    CDialogEx::OnInitDialog();
+
+    SetIcon(m_appIcon, TRUE);
+    SetIcon(m_appIcon, FALSE);
+
+    SeedRandom(::GetTickCount());
+
+    const LONG exStyle = ::GetWindowLongW(m_hWnd, GWL_EXSTYLE);
+    if (!(exStyle & WS_EX_LAYERED)) {
+        ::SetWindowLongW(m_hWnd, GWL_EXSTYLE, exStyle | WS_EX_LAYERED);
+        ::SetLayeredWindowAttributes(m_hWnd, kColorKey, 0, LWA_COLORKEY);
+    }
+
+    CreateFrameSurface();
+
+    SetWindowText(L"모자이크 처리 프로그램");
+    GetDlgItem(IDC_LABEL)->SetWindowText(L"History");
+    return TRUE;
+}
+
+void CTessaroDlg::OnSize(UINT, int cx, int cy)
+{
+    Default();
+    // Minimising reports a zero size; a restore to the recorded size changes nothing either.
+    if (cx == 0 || cy == 0)
+        return;
+    if (cx == m_clientWidth && cy == m_clientHeight)
+        return;
+    m_clientWidth = cx;
+    m_clientHeight = cy;
+    m_mosaicShown = false;
+    m_labelPending = true;
+    InvalidateRect(nullptr, TRUE);
+}
+
+void CTessaroDlg::OnDestroy()
+{
+    CDialogEx::OnDestroy();
+    ReleaseFrameSurface();
+}

@@ -1,0 +1,95 @@
+#include "platform/Browser.h"
+
+#include "platform/Windows.h"
+
+#include <string>
+
+namespace {
+
+constexpr const wchar_t* kChrome = L"chrome.exe";
+constexpr const wchar_t* kAppPathsKey = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\chrome.exe";
+
+// A relative path would be resolved against the current directory.
+bool IsAbsolute(const std::wstring& path)
+{
+    return (path.size() >= 3 && path[1] == L':' && path[2] == L'\\') || path.rfind(L"\\\\", 0) == 0;
+}
+
+bool IsFile(const std::wstring& path)
+{
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::wstring ExpandEnvironment(const std::wstring& text)
+{
+    std::wstring expanded(::ExpandEnvironmentStringsW(text.c_str(), nullptr, 0), L'\0');
+    ::ExpandEnvironmentStringsW(text.c_str(), expanded.data(), static_cast<DWORD>(expanded.size()));
+    expanded.resize(expanded.find(L'\0'));
+    return expanded;
+}
+
+std::wstring RegisteredChrome(HKEY root)
+{
+    wchar_t value[MAX_PATH * 2];
+    DWORD size = sizeof value;
+    if (::RegGetValueW(root, kAppPathsKey, nullptr, RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND,
+                       nullptr, value, &size) != ERROR_SUCCESS)
+        return {};
+    std::wstring path = ExpandEnvironment(value);
+    if (path.size() >= 2 && path.front() == L'"' && path.back() == L'"')
+        path = path.substr(1, path.size() - 2);
+    return IsAbsolute(path) && IsFile(path) ? path : std::wstring();
+}
+
+std::wstring Directory(UINT (WINAPI* get)(LPWSTR, UINT))
+{
+    wchar_t directory[MAX_PATH];
+    const UINT length = get(directory, MAX_PATH);
+    return length > 0 && length < MAX_PATH ? std::wstring(directory, length) : std::wstring();
+}
+
+// The system's directories and the absolute entries of PATH, in that order.
+std::wstring SearchPathWithoutCurrentDirectory()
+{
+    std::wstring searchPath = Directory(&::GetSystemDirectoryW) + L';' + Directory(&::GetWindowsDirectoryW);
+    const DWORD length = ::GetEnvironmentVariableW(L"PATH", nullptr, 0);
+    std::wstring path(length, L'\0');
+    path.resize(::GetEnvironmentVariableW(L"PATH", path.data(), length));
+    for (std::size_t start = 0; start <= path.size();) {
+        std::size_t end = path.find(L';', start);
+        if (end == std::wstring::npos)
+            end = path.size();
+        const std::wstring entry = path.substr(start, end - start);
+        if (IsAbsolute(entry))
+            searchPath += L';' + entry;
+        start = end + 1;
+    }
+    return searchPath;
+}
+
+std::wstring SearchedChrome()
+{
+    wchar_t found[MAX_PATH];
+    const DWORD length = ::SearchPathW(SearchPathWithoutCurrentDirectory().c_str(), kChrome, nullptr,
+                                       MAX_PATH, found, nullptr);
+    return length > 0 && length < MAX_PATH ? std::wstring(found, length) : std::wstring();
+}
+
+std::wstring FindChrome()
+{
+    for (const HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
+        if (std::wstring path = RegisteredChrome(root); !path.empty())
+            return path;
+    }
+    return SearchedChrome();
+}
+
+}  // namespace
+
+void OpenInChrome(const wchar_t* url)
+{
+    const std::wstring chrome = FindChrome();
+    if (!chrome.empty())
+        ::ShellExecuteW(nullptr, L"open", chrome.c_str(), url, nullptr, SW_SHOW);
+}

@@ -1,0 +1,396 @@
+"""Tessaro.exe under Wine on an X display, driven as a user drives it: the mouse and the keys
+through xdotool, what the screen shows read back from the X server. The end-to-end tests and
+scripts/tour use it, inside scripts/wine-session (the display, the Wine prefix, a warm server).
+"""
+
+import ctypes
+import ctypes.util
+import os
+import re
+import subprocess
+import time
+from dataclasses import dataclass
+from pathlib import Path
+
+REPO = Path(__file__).resolve().parents[2]
+WINE_EXEC = REPO / "scripts" / "wine-exec"
+WIN64_BUILD = REPO / "build" / "win64"
+# ImageMagick by its full name: another `convert` may come first on PATH.
+CONVERT = "/usr/bin/convert"
+
+WINDOW_TEXT = "모자이크 처리 프로그램"
+SIZING_BORDER = 3  # pixels a side, as Wine draws it
+BORDER_COLOR = (0, 100, 0)
+LABEL_TEXT_COLOR = (0, 188, 188)
+
+
+@dataclass(frozen=True)
+class Rect:
+    left: int
+    top: int
+    width: int
+    height: int
+
+    @property
+    def right(self):  # exclusive
+        return self.left + self.width
+
+    @property
+    def bottom(self):  # exclusive
+        return self.top + self.height
+
+    def inset(self, left, top=None, right=None, bottom=None):
+        top = left if top is None else top
+        right = left if right is None else right
+        bottom = top if bottom is None else bottom
+        return Rect(self.left + left, self.top + top,
+                    self.width - left - right, self.height - top - bottom)
+
+    def moved(self, dx, dy):
+        return Rect(self.left + dx, self.top + dy, self.width, self.height)
+
+    def intersection(self, other):
+        left, top = max(self.left, other.left), max(self.top, other.top)
+        right, bottom = min(self.right, other.right), min(self.bottom, other.bottom)
+        return Rect(left, top, max(0, right - left), max(0, bottom - top))
+
+    def contains(self, x, y):
+        return self.left <= x < self.right and self.top <= y < self.bottom
+
+class Picture:
+    """Pixels of a screen rectangle, 8-bit RGB, addressed in screen coordinates."""
+
+    def __init__(self, rect, rgb):
+        assert len(rgb) == rect.width * rect.height * 3
+        self.rect = rect
+        self.rgb = bytes(rgb)
+
+    def _offset(self, x, y):
+        if not self.rect.contains(x, y):
+            raise IndexError(f"({x}, {y}) lies outside {self.rect}")
+        return ((y - self.rect.top) * self.rect.width + x - self.rect.left) * 3
+
+    def pixel(self, x, y):
+        at = self._offset(x, y)
+        return tuple(self.rgb[at:at + 3])
+
+    def row(self, y, left, right):
+        """The bytes of pixels left..right-1 of row y."""
+        if right <= left:
+            return b""
+        return self.rgb[self._offset(left, y):self._offset(right - 1, y) + 3]
+
+    def pixels(self, rect):
+        """(x, y, colour) of every pixel of rect that this picture holds."""
+        rect = rect.intersection(self.rect)
+        for y in range(rect.top, rect.bottom):
+            row = self.row(y, rect.left, rect.right)
+            for i in range(rect.width):
+                yield rect.left + i, y, tuple(row[3 * i:3 * i + 3])
+
+    def same_as(self, other, rect):
+        """True when both pictures hold the same pixels over rect."""
+        return all(self.row(y, rect.left, rect.right) == other.row(y, rect.left, rect.right)
+                   for y in range(rect.top, rect.bottom))
+
+    def save(self, path):
+        subprocess.run([CONVERT, "-size", f"{self.rect.width}x{self.rect.height}", "-depth", "8",
+                        "rgb:-", str(path)], input=self.rgb, check=True)
+
+
+class _XImage(ctypes.Structure):
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.POINTER(ctypes.c_ubyte)),
+                ("byte_order", ctypes.c_int), ("bitmap_unit", ctypes.c_int),
+                ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
+                ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int),
+                ("bits_per_pixel", ctypes.c_int), ("red_mask", ctypes.c_ulong),
+                ("green_mask", ctypes.c_ulong), ("blue_mask", ctypes.c_ulong)]
+
+
+def _widened(level, top):
+    """An 8-bit value for a channel level of 0..top: the smallest one at or above its share,
+    which both ways of narrowing it again (dropping the low bits, or scaling down) give back."""
+    return (level * 255 + top - 1) // top
+
+
+def _channel(value, mask):
+    """The 8-bit value of the channel that mask selects in a pixel value."""
+    shift = (mask & -mask).bit_length() - 1
+    top = mask >> shift
+    return _widened((value >> shift) & top, top)
+
+
+class Display:
+    """The X display of the session: its size, its pixels and its root background."""
+
+    _ZPIXMAP = 2
+
+    def __init__(self):
+        x11 = ctypes.util.find_library("X11")
+        if not x11:
+            raise RuntimeError("libX11 not found")
+        self._x = ctypes.CDLL(x11)
+        self._x.XOpenDisplay.restype = ctypes.c_void_p
+        self._x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self._x.XDefaultRootWindow.restype = ctypes.c_ulong
+        self._x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        self._x.XGetImage.restype = ctypes.POINTER(_XImage)
+        self._x.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                                      ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+        self._x.XFree.argtypes = [ctypes.c_void_p]
+        self._x.XDisplayWidth.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        self._x.XDisplayHeight.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        self._x.XDefaultDepth.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        self._dpy = self._x.XOpenDisplay(None)
+        if not self._dpy:
+            raise RuntimeError(f"cannot open display {os.environ.get('DISPLAY')!r}")
+        self._root = self._x.XDefaultRootWindow(self._dpy)
+        self.rect = Rect(0, 0, self._x.XDisplayWidth(self._dpy, 0), self._x.XDisplayHeight(self._dpy, 0))
+        self.depth = self._x.XDefaultDepth(self._dpy, 0)
+        # Each channel keeps its top bits on the screen; reading it widens them again.
+        image = self._get_image(Rect(0, 0, 1, 1)).contents
+        masks = image.red_mask, image.green_mask, image.blue_mask
+        self._free(image)
+        self._levels = []
+        for mask in masks:
+            bits = bin(mask).count("1")
+            self._levels.append(bytes(_widened(v >> (8 - bits), (1 << bits) - 1) for v in range(256)))
+
+    def grab(self, rect=None):
+        """What the screen shows over rect (the whole screen by default), as a user sees it."""
+        rect = self.rect if rect is None else rect.intersection(self.rect)
+        image = self._get_image(rect).contents
+        try:
+            return Picture(rect, self._rgb(image))
+        finally:
+            self._free(image)
+
+    def _get_image(self, rect):
+        image = self._x.XGetImage(self._dpy, self._root, rect.left, rect.top, rect.width, rect.height,
+                                  0xFFFFFFFF, self._ZPIXMAP)
+        if not image:
+            raise RuntimeError(f"cannot read the screen over {rect}")
+        return image
+
+    def _free(self, image):
+        self._x.XFree(image.data)
+        self._x.XFree(ctypes.byref(image))
+
+    @staticmethod
+    def _rgb(image):
+        stride, bpp = image.bytes_per_line, image.bits_per_pixel
+        data = ctypes.string_at(image.data, stride * image.height)
+        out = bytearray(image.width * image.height * 3)
+        if bpp == 32 and (image.red_mask, image.green_mask, image.blue_mask) == (0xFF0000, 0xFF00, 0xFF):
+            for y in range(image.height):
+                row = data[y * stride:y * stride + image.width * 4]
+                at = y * image.width * 3
+                out[at + 0:at + image.width * 3:3] = row[2::4]
+                out[at + 1:at + image.width * 3:3] = row[1::4]
+                out[at + 2:at + image.width * 3:3] = row[0::4]
+            return out
+        if bpp not in (16, 32):
+            raise RuntimeError(f"unsupported screen format: {bpp} bits per pixel")
+        width = bpp // 8
+        masks = image.red_mask, image.green_mask, image.blue_mask
+        table = {}
+        for y in range(image.height):
+            for x in range(image.width):
+                value = int.from_bytes(data[y * stride + x * width:y * stride + (x + 1) * width], "little")
+                rgb = table.get(value)
+                if rgb is None:
+                    rgb = table[value] = bytes(_channel(value, m) for m in masks)
+                at = (y * image.width + x) * 3
+                out[at:at + 3] = rgb
+        return out
+
+    def as_shown(self, color):
+        """The colour that the screen shows for an 8-bit RGB colour, at the display's depth."""
+        return tuple(self._levels[i][v] for i, v in enumerate(color))
+
+    def as_shown_rgb(self, rgb):
+        """as_shown for every pixel of 8-bit RGB bytes."""
+        shown = bytearray(rgb)
+        for i, levels in enumerate(self._levels):
+            shown[i::3] = bytes(rgb[i::3]).translate(levels)
+        return bytes(shown)
+
+    def set_background(self, picture_path):
+        """Shows a picture on the root window; the see-through parts of windows show it."""
+        # display sets the background and leaves, with status 1 even when all went well.
+        subprocess.run(["/usr/bin/display", "-window", "root", str(picture_path)],
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+class Backdrop:
+    """A detailed picture for the root window, with uniform patches drawn in, at the display's
+    depth, so that what the screen shows beneath the windows is known pixel for pixel."""
+
+    def __init__(self, display, patches=(), seed=7):
+        """patches: (Rect, colour) pairs, drawn in order."""
+        self.display = display
+        self.patches = [(rect, display.as_shown(color)) for rect, color in patches]
+        size = display.rect
+        ppm = subprocess.run([CONVERT, "-seed", str(seed), "-size", f"{size.width}x{size.height}",
+                              "plasma:fractal", "-depth", "8", "ppm:-"],
+                             stdout=subprocess.PIPE, check=True).stdout
+        rgb = bytearray(ppm[len(ppm) - size.width * size.height * 3:])
+        for rect, color in self.patches:
+            rect = rect.intersection(size)
+            for y in range(rect.top, rect.bottom):
+                at = (y * size.width + rect.left) * 3
+                rgb[at:at + rect.width * 3] = bytes(color) * rect.width
+        self.picture = Picture(size, display.as_shown_rgb(rgb))
+
+    def show(self, folder):
+        """Puts the picture on the root window and checks that the screen shows it there."""
+        path = Path(folder) / "backdrop.ppm"
+        size = self.picture.rect
+        path.write_bytes(f"P6\n{size.width} {size.height}\n255\n".encode() + self.picture.rgb)
+        self.display.set_background(path)
+        # Windows may cover some of the corners, never all four.
+        corners = [Rect(x, y, 8, 8) for x in (0, size.width - 8) for y in (0, size.height - 8)]
+        wait_for(lambda: any(self.display.grab(c).same_as(self.picture, c) for c in corners),
+                 timeout=5, what="the root window to show the backdrop")
+
+
+def xdotool(*args):
+    subprocess.run(["xdotool", *map(str, args)], check=True,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+class Mouse:
+    """The left button, each gesture one run of xdotool."""
+
+    # Wine reads a press and a move that come at once as one event: a drag pauses between them.
+    STEP = 0.03
+
+    @staticmethod
+    def click(x, y):
+        xdotool("mousemove", "--", x, y, "mousedown", 1, "mouseup", 1)
+
+    @staticmethod
+    def double_click(x, y):
+        # Well inside the double-click time (500 ms) and distance (4 pixels).
+        xdotool("mousemove", "--", x, y, "mousedown", 1, "mouseup", 1, "sleep", 0.08, "mousedown", 1, "mouseup", 1)
+
+    @classmethod
+    def drag(cls, start, end, steps=4):
+        (x0, y0), (x1, y1) = start, end
+        gesture = ["mousemove", "--", x0, y0, "sleep", cls.STEP, "mousedown", 1]
+        for i in range(1, steps + 1):
+            gesture += ["sleep", cls.STEP, "mousemove", "--", x0 + (x1 - x0) * i // steps, y0 + (y1 - y0) * i // steps]
+        gesture += ["sleep", cls.STEP, "mouseup", 1, "sleep", cls.STEP]
+        xdotool(*gesture)
+
+
+def press_key(name):
+    xdotool("key", name)
+
+
+def wait_for(condition, timeout=5.0, interval=0.02, what="the condition"):
+    """Polls condition until it gives a true value, which it returns; fails after timeout."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise AssertionError(f"timed out after {timeout} s waiting for {what}")
+        time.sleep(interval)
+
+
+def wine(*args, **kwargs):
+    """Runs a Windows program of the session to its end."""
+    return subprocess.run([str(WINE_EXEC), *map(str, args)], **{"check": True, **kwargs})
+
+
+def built(variable, default):
+    """A program of the win64 build: where the environment variable says, or where the build
+    puts it."""
+    path = Path(os.environ.get(variable) or WIN64_BUILD / default)
+    if not path.is_file():
+        raise FileNotFoundError(f"{path}: build the win64 preset first")
+    return path
+
+
+def windows_path(path):
+    return wine("winepath", "-w", path, stdout=subprocess.PIPE, text=True).stdout.strip()
+
+
+class Tessaro:
+    """One run of Tessaro.exe, started as a user starts it, with its window found on the screen."""
+
+    def __init__(self, env=None):
+        exe = built("TESSARO_EXE", "app/Tessaro.exe")
+        self.process = subprocess.Popen([str(WINE_EXEC), str(exe)], env={**os.environ, **(env or {})},
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.pid = self.process.pid
+        try:
+            self.window_id = wait_for(self._find_window, timeout=20, what="Tessaro's window")
+        except BaseException:
+            self.kill()
+            raise
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.kill()
+
+    def windows(self):
+        """The X windows of the process that bear the overlay's title."""
+        found = subprocess.run(["xdotool", "search", "--pid", str(self.pid), "--name", f"^{WINDOW_TEXT}$"],
+                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True).stdout.split()
+        return [int(w) for w in found]
+
+    def _find_window(self):
+        if self.process.poll() is not None:
+            raise AssertionError(f"Tessaro.exe ended with status {self.process.returncode} before its window showed")
+        windows = [w for w in self.windows() if self._is_viewable(w)]
+        return windows[0] if windows else None
+
+    @staticmethod
+    def _is_viewable(window):
+        info = subprocess.run(["xwininfo", "-id", str(window)], stdout=subprocess.PIPE,
+                              stderr=subprocess.DEVNULL, text=True).stdout
+        return "IsViewable" in info
+
+    def window_name(self):
+        return subprocess.run(["xdotool", "getwindowname", str(self.window_id)], stdout=subprocess.PIPE,
+                              check=True, text=True).stdout.rstrip("\n")
+
+    def window_rect(self):
+        """The whole window on the screen, sizing border included."""
+        info = subprocess.run(["xwininfo", "-id", str(self.window_id)], stdout=subprocess.PIPE,
+                              check=True, text=True).stdout
+        value = {key: int(re.search(rf"{key}:\s+(-?\d+)", info).group(1))
+                 for key in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height")}
+        return Rect(value["Absolute upper-left X"], value["Absolute upper-left Y"], value["Width"], value["Height"])
+
+    def client_rect(self):
+        return self.window_rect().inset(SIZING_BORDER)
+
+    def border_point(self):
+        """A point on the left border line, halfway down."""
+        client = self.client_rect()
+        return client.left, client.top + client.height // 2
+
+    def resident_memory_kib(self):
+        status = Path(f"/proc/{self.pid}/status").read_text()
+        return int(re.search(r"VmRSS:\s+(\d+) kB", status).group(1))
+
+    def running(self):
+        return self.process.poll() is None
+
+    def wait_ended(self, timeout=5.0):
+        try:
+            return self.process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            raise AssertionError(f"Tessaro.exe still runs {timeout} s later") from None
+
+    def kill(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()

@@ -1,0 +1,235 @@
+"""What a user sees of the overlay in frame mode and in mosaic mode, as checks that the
+end-to-end tests share."""
+
+import subprocess
+import time
+import unittest
+from pathlib import Path
+
+from desktop import (BORDER_COLOR, LABEL_TEXT_COLOR, SIZING_BORDER, Backdrop, Display, Mouse, Rect,
+                     Tessaro, built, wait_for, wine)
+
+LABEL_INSET = 15  # the label's corner, from the left and the bottom edge of the client area
+LOWER_LEFT_PATCH = (40, 96, 160)
+UPPER_RIGHT_PATCH = (200, 168, 40)
+# How far the scramble carries pixels from outside a patch into it: a 3 x 3 block reaches two
+# pixels in, and a swap inside a run of ten moves a pixel nine more along its row.
+ACROSS_ROWS, ALONG_ROWS = 3, 12
+
+
+def standard_patches(client):
+    """A patch under the client's lower-left corner (left and bottom line, label) and, if the
+    window is large enough, one under its upper-right corner (top and right line)."""
+    lower_left = Rect(client.left - 20, client.bottom - 80, 300, 100)
+    patches = [(lower_left, LOWER_LEFT_PATCH)]
+    upper_right = Rect(client.right - 200, client.top - 20, 220, 100)
+    if not upper_right.intersection(lower_left.inset(-2 * ALONG_ROWS)).width:
+        patches.append((upper_right, UPPER_RIGHT_PATCH))
+    return patches
+
+
+def differing(a, b, y, left, right):
+    """How many pixels of row y, from left to right, differ between two pictures."""
+    row_a, row_b = a.row(y, left, right), b.row(y, left, right)
+    if row_a == row_b:
+        return 0
+    return sum(row_a[i:i + 3] != row_b[i:i + 3] for i in range(0, len(row_a), 3))
+
+
+class OverlayCase(unittest.TestCase):
+    """Starts Tessaro.exe over a known backdrop and tells frame mode and mosaic mode apart."""
+
+    def setUp(self):
+        self.display = Display()
+        self.folder = Path.cwd() / "work" / self.id().split(".", 1)[1]
+        self.folder.mkdir(parents=True, exist_ok=True)
+        self.backdrop = None
+
+    def start(self, env=None):
+        tessaro = Tessaro(env=env)
+        self.addCleanup(tessaro.kill)
+        return tessaro
+
+    def show_backdrop(self, client, patches=None):
+        """A backdrop with uniform patches placed for the given client area."""
+        self.backdrop = Backdrop(self.display, standard_patches(client) if patches is None else patches)
+        self.backdrop.show(self.folder)
+        return self.backdrop
+
+    # What frame mode shows: the picture beneath, unchanged, inside a one-pixel dark-green
+    # line, and "History" near the lower-left corner.
+    def frame_problems(self, shot, client, label=True):
+        """label: True when "History" must show, False when nothing may, None when either goes."""
+        problems = []
+        visible = client.intersection(self.display.rect)
+        beneath = self.backdrop.picture
+        line = self.display.as_shown(BORDER_COLOR)
+        for name, edge in self._edges(client):
+            edge = edge.intersection(visible)
+            wrong = sum(1 for _, _, c in shot.pixels(edge) if c != line)
+            if wrong:
+                problems.append(f"{wrong} pixels of the {name} line are not {line}")
+
+        inside = client.inset(1).intersection(visible)
+        changed = [(x, y) for y in range(inside.top, inside.bottom)
+                   if differing(shot, beneath, y, inside.left, inside.right)
+                   for x in range(inside.left, inside.right) if shot.pixel(x, y) != beneath.pixel(x, y)]
+        if label is False and changed:
+            problems.append(f"{len(changed)} pixels inside the line hide what lies beneath, "
+                            f"e.g. {changed[0]}")
+        if label:
+            problems += self._label_problems(shot, client, changed)
+        return problems
+
+    def _label_problems(self, shot, client, changed):
+        if not changed:
+            return ['"History" does not show']
+        left, top = min(x for x, _ in changed), min(y for _, y in changed)
+        right, bottom = max(x for x, _ in changed) + 1, max(y for _, y in changed) + 1
+        corner = client.left + LABEL_INSET, client.bottom - LABEL_INSET
+        problems = []
+        # Text starts a little right of and below its control's corner.
+        if not (corner[0] <= left <= corner[0] + 4 and corner[1] <= top <= corner[1] + 6):
+            problems.append(f"the label's text starts at ({left - client.left}, {top - client.top}) of the "
+                            f"client area, not just inside ({LABEL_INSET}, {client.height - LABEL_INSET})")
+        if right - left > 100 or bottom > client.bottom - 1:
+            problems.append(f"pixels inside the line other than the label's changed: "
+                            f"{Rect(left, top, right - left, bottom - top)}")
+        color = self.display.as_shown(LABEL_TEXT_COLOR)
+        # At 16 bits a pixel Wine and this reading may round the text colour apart by a step.
+        slack = 0 if self.display.depth == 24 else 8
+        text = sum(1 for x, y in changed if all(abs(a - b) <= slack for a, b in zip(shot.pixel(x, y), color)))
+        if text < 5:
+            problems.append(f"the label's text shows {text} pixels of {color}")
+        return problems
+
+    # What mosaic mode shows: a scrambled copy of what lay beneath the client area, equal to it
+    # where that was uniform, different from it where it was detailed, and no line.
+    def mosaic_problems(self, shot, client):
+        problems = []
+        visible = client.intersection(self.display.rect)
+        beneath = self.backdrop.picture
+        # Wine's compatible bitmaps at 16 bits a pixel are 5-5-5 where its display is 5-6-5:
+        # a copy through one loses the lowest level of green.
+        green_slack = 0 if self.display.depth == 24 else 5
+        for rect, color in self.backdrop.patches:
+            area = self._inner_part(rect, client)
+            wrong = [(x, y, c) for x, y, c in shot.pixels(area)
+                     if c[0] != color[0] or abs(c[1] - color[1]) > green_slack or c[2] != color[2]]
+            if wrong:
+                x, y, c = wrong[0]
+                problems.append(f"over the uniform patch {area} {len(wrong)} pixels are not its {color}, "
+                                f"e.g. ({x}, {y}) is {c}")
+
+        # The block noise covers whole 3 x 3 blocks from the top-left corner: the last
+        # width mod 3 columns and height mod 3 rows are the captured picture, unscrambled.
+        blocks = Rect(client.left, client.top, client.width // 3 * 3, client.height // 3 * 3)
+        scrambled = blocks.intersection(visible)
+        changed = total = 0
+        for y in range(scrambled.top, scrambled.bottom, 2):
+            for left, right in self._detailed_runs(y, scrambled):
+                changed += differing(shot, beneath, y, left, right)
+                total += right - left
+        if total and changed < 0.9 * total:
+            problems.append(f"only {changed} of {total} pixels over the detailed picture differ from it")
+
+        # The mosaic is as large as the client area: its blocks reach the edges.
+        for name, edge in self._edges(blocks):
+            edge = edge.intersection(visible)
+            edge_changed = edge_total = 0
+            for y in range(edge.top, edge.bottom):
+                for left, right in self._detailed_runs(y, edge):
+                    edge_changed += differing(shot, beneath, y, left, right)
+                    edge_total += right - left
+            if edge_total and edge_changed < 0.5 * edge_total:
+                problems.append(f"the mosaic's blocks do not reach the {name} edge: {edge_total - edge_changed} "
+                                f"of {edge_total} pixels show what lies beneath")
+
+        line = self.display.as_shown(BORDER_COLOR)
+        for name, edge in self._edges(client):
+            still = sum(1 for _, _, c in shot.pixels(edge.intersection(visible)) if c == line)
+            if still > 2:
+                problems.append(f"{still} pixels of the {name} line still show")
+        return problems
+
+    @staticmethod
+    def _edges(client):
+        return [("top", Rect(client.left, client.top, client.width, 1)),
+                ("bottom", Rect(client.left, client.bottom - 1, client.width, 1)),
+                ("left", Rect(client.left, client.top, 1, client.height)),
+                ("right", Rect(client.right - 1, client.top, 1, client.height))]
+
+    def _inner_part(self, patch, client):
+        """The part of a patch inside the client area that the scramble fills from the patch
+        alone: where the patch's edge, or the screen's, cuts through the client area, it gives
+        way by the scramble's reach (beyond the screen the copy holds no patch)."""
+        patch = patch.intersection(self.display.rect)
+        area = patch.intersection(client)
+        if not area.width or not area.height:
+            return area
+        left = area.left + (ALONG_ROWS if patch.left > client.left else 0)
+        right = area.right - (ALONG_ROWS if patch.right < client.right else 0)
+        top = area.top + (ACROSS_ROWS if patch.top > client.top else 0)
+        bottom = area.bottom - (ACROSS_ROWS if patch.bottom < client.bottom else 0)
+        return Rect(left, top, max(0, right - left), max(0, bottom - top))
+
+    def _detailed_runs(self, y, area):
+        """The runs of row y inside area that lie away from every patch."""
+        runs = [(area.left, area.right)]
+        for rect, _ in self.backdrop.patches:
+            grown = rect.inset(-ALONG_ROWS, -ACROSS_ROWS)
+            if not grown.top <= y < grown.bottom:
+                continue
+            runs = [piece for left, right in runs
+                    for piece in ((left, min(right, grown.left)), (max(left, grown.right), right))
+                    if piece[1] > piece[0]]
+        return runs
+
+    # Waiting for a state: the screen is read until it shows the state and holds still.
+    def wait_for_frame(self, client, label=True, timeout=5):
+        return self._wait_for_state(client, lambda shot: self.frame_problems(shot, client, label),
+                                    "frame mode", timeout)
+
+    def wait_for_mosaic(self, client, timeout=5):
+        return self._wait_for_state(client, lambda shot: self.mosaic_problems(shot, client),
+                                    "mosaic mode", timeout)
+
+    def _wait_for_state(self, client, problems_of, state, timeout):
+        around = client.inset(-1).intersection(self.display.rect)
+        deadline = time.monotonic() + timeout
+        previous = None
+        while True:
+            shot = self.display.grab(around)
+            problems = problems_of(shot)
+            if not problems and previous is not None and shot.rgb == previous.rgb:
+                return shot
+            previous = None if problems else shot
+            if time.monotonic() > deadline:
+                path = self.folder / f"not-{state.replace(' ', '-')}.png"
+                self.display.grab().save(path)
+                self.fail(f"{state} does not show over {client}: " + "; ".join(problems) + f" (screen: {path})")
+            time.sleep(0.05)
+
+    def resize(self, tessaro, dx, dy, corner="bottom-right", steps=4):
+        """Drags a corner of the sizing border by (dx, dy); returns the new client area."""
+        window = tessaro.window_rect()
+        if corner == "bottom-right":
+            grip = window.right - 1, window.bottom - 1
+            wanted = Rect(window.left, window.top, max(2 * SIZING_BORDER, window.width + dx),
+                          max(2 * SIZING_BORDER, window.height + dy))
+        else:
+            grip = window.left, window.top
+            wanted = Rect(window.left + dx, window.top + dy, window.width - dx, window.height - dy)
+        Mouse.drag(grip, (grip[0] + dx, grip[1] + dy), steps)
+        wait_for(lambda: tessaro.window_rect() == wanted, what=f"the window to become {wanted}")
+        return tessaro.client_rect()
+
+    # Helpers of the session.
+    def task_manager(self, command):
+        """Runs the task-manager helper; returns its output, or None when the system does not tell."""
+        helper = built("TESSARO_TASK_MANAGER", "tests/e2e/task-manager.exe")
+        result = wine(helper, command, stdout=subprocess.PIPE, text=True, check=False)
+        if result.returncode == 3:
+            return None
+        self.assertEqual(result.returncode, 0, f"task-manager {command} failed")
+        return result.stdout.strip()

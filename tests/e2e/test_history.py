@@ -1,0 +1,62 @@
+"""The label "History": a click opens the blog page in Chrome."""
+
+import subprocess
+import time
+import unittest
+
+from desktop import LABEL_TEXT_COLOR, Mouse, built, wait_for, windows_path, wine
+from overlay_case import OverlayCase
+
+HISTORY_URL = "https://tessaro.example.com/blog/history"
+APP_PATHS_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\App Paths\chrome.exe"
+
+
+class HistoryLabel(OverlayCase):
+
+    def setUp(self):
+        super().setUp()
+        self.log = self.folder / "browser.log"
+        self.log.unlink(missing_ok=True)
+
+    def start_with_browser_log(self):
+        tessaro = self.start(env={"TESSARO_BROWSER_LOG": windows_path(self.log)})
+        client = tessaro.client_rect()
+        self.show_backdrop(client)
+        return tessaro, client, self.wait_for_frame(client)
+
+    def click_history(self, shot, client):
+        # Only the text's own pixels take the click; the rest of the label is see-through.
+        color = self.display.as_shown(LABEL_TEXT_COLOR)
+        x, y, _ = next(p for p in shot.pixels(client) if p[2] == color)
+        Mouse.click(x, y)
+
+    def test_click_on_history_opens_the_blog_page_in_chrome(self):
+        chrome = built("TESSARO_CHROME_STANDIN", "tests/e2e/browser/chrome.exe")
+        wine("reg", "add", APP_PATHS_KEY, "/ve", "/d", windows_path(chrome), "/f", stdout=subprocess.DEVNULL)
+        self.addCleanup(wine, "reg", "delete", APP_PATHS_KEY, "/f", stdout=subprocess.DEVNULL, check=False)
+
+        tessaro, client, shot = self.start_with_browser_log()
+        self.click_history(shot, client)
+
+        # Windows starts the browser on its own time.
+        command_line = wait_for(lambda: self.log.exists() and self.log.read_text(encoding="utf-8"),
+                                timeout=10, what="the browser to start").splitlines()
+        self.assertEqual(len(command_line), 1, command_line)
+        program, _, arguments = command_line[0].rpartition(" ")
+        self.assertEqual(arguments, HISTORY_URL)
+        self.assertEqual(program.strip('" ').lower(), windows_path(chrome).lower())
+        # The overlay carries on as it was.
+        self.wait_for_frame(client)
+        self.assertTrue(tessaro.running())
+
+    def test_click_on_history_without_chrome_changes_nothing(self):
+        tessaro, client, shot = self.start_with_browser_log()
+        self.click_history(shot, client)
+        time.sleep(1.5)
+        self.wait_for_frame(client)
+        self.assertTrue(tessaro.running())
+        self.assertFalse(self.log.exists())
+
+
+if __name__ == "__main__":
+    unittest.main()

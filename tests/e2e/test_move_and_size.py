@@ -1,0 +1,105 @@
+"""Moving the window by its line and sizing it by its border, to the extremes."""
+
+import unittest
+
+from desktop import Mouse, Rect
+from overlay_case import OverlayCase
+
+
+class MoveAndSize(OverlayCase):
+
+    def test_drag_on_the_line_moves_the_window_by_the_cursors_travel(self):
+        tessaro = self.start()
+        before, old_client = tessaro.window_rect(), tessaro.client_rect()
+        start = tessaro.border_point()
+        Mouse.drag(start, (start[0] + 120, start[1] + 70), steps=6)
+
+        self.assertEqual(tessaro.window_rect(), before.moved(120, 70))
+        client = tessaro.client_rect()
+        self.show_backdrop(client)
+        shot = self.wait_for_frame(client)
+        # Where the left line was, the backdrop shows again.
+        old_line = Rect(old_client.left, old_client.top, 1, old_client.height)
+        self.assertTrue(self.display.grab(old_line).same_as(self.backdrop.picture, old_line))
+
+    def test_resize_then_double_click_fills_the_new_client_area(self):
+        tessaro = self.start()
+        # The second resize starts in mosaic mode, which a change of size ends.
+        for dx, dy in [(90, 60), (-150, -100)]:
+            with self.subTest(dx=dx, dy=dy):
+                client = self.resize(tessaro, dx, dy)
+                self.show_backdrop(client)
+                # The label moves to the new bottom edge from within its own paint, which Wine
+                # clips to where the label stood before: after a resize it is not checked.
+                self.wait_for_frame(client, label=None)
+                Mouse.double_click(*tessaro.border_point())
+                self.wait_for_mosaic(client)
+
+    def test_smallest_windows_take_a_double_click(self):
+        # Client sizes down to none at all: the sizing border alone, two pixels of it a side.
+        for width, height in [(0, 0), (1, 1), (2, 2), (4, 3)]:
+            with self.subTest(width=width, height=height):
+                tessaro = self.start()
+                default = tessaro.client_rect()
+                client = self.resize(tessaro, width - default.width, height - default.height)
+                self.assertEqual((client.width, client.height), (width, height))
+                self.show_backdrop(client)
+                window = tessaro.window_rect()
+                Mouse.double_click(window.left, window.top + window.height // 2)
+                if width and height:
+                    self.double_click_tiny(tessaro, client)
+                self.assertTrue(tessaro.running())
+                self.assertEqual(tessaro.window_rect(), window)
+                tessaro.kill()
+
+    def double_click_tiny(self, tessaro, client):
+        Mouse.double_click(client.left, client.top)
+        if client.width == 1 or client.height == 1:
+            # Wine draws no outline for a rectangle one pixel wide or high, and its screen
+            # copies take in the window's own pixels: the one pixel keeps the dialog's colour.
+            return
+        self.wait_for_mosaic(client)
+        Mouse.click(client.left, client.top)
+        self.wait_for_frame(client, label=None)
+
+    def test_screen_sized_window_takes_a_double_click(self):
+        tessaro = self.start()
+        screen = self.display.rect
+        self.show_backdrop(screen.inset(3))
+        window = tessaro.window_rect()
+        self.resize(tessaro, -window.left, -window.top, corner="top-left")
+        client = self.resize(tessaro, screen.right - window.right, screen.bottom - window.bottom)
+        self.assertEqual(tessaro.window_rect(), screen)
+
+        self.wait_for_frame(client, label=None)  # as after any resize, see above
+        Mouse.double_click(*tessaro.border_point())
+        self.wait_for_mosaic(client)
+        # Leaving mosaic mode shows the label again, at its new place.
+        Mouse.click(client.left + client.width // 2, client.top + client.height // 2)
+        self.wait_for_frame(client)
+
+    def test_window_dragged_partly_off_the_screen_shows_a_mosaic_of_its_on_screen_part(self):
+        # The line held is one that stays on the screen: the right one, then the top one.
+        for name, grip_of, dx, dy in [
+                ("left", lambda c: (c.right - 1, c.top + c.height // 2), -400, 0),
+                ("bottom", lambda c: (c.left + c.width // 2, c.top), 0, 450)]:
+            with self.subTest(off_the=name):
+                tessaro = self.start()
+                grip = grip_of(tessaro.client_rect())
+                Mouse.drag(grip, (grip[0] + dx, grip[1] + dy), steps=6)
+                client = tessaro.client_rect()
+                self.assertNotEqual(client.intersection(self.display.rect), client)
+
+                self.show_backdrop(client)
+                self.wait_for_frame(client, label=None)
+                grip = grip[0] + dx, grip[1] + dy
+                Mouse.double_click(*grip)
+                self.wait_for_mosaic(client)
+                Mouse.click(*grip)
+                self.wait_for_frame(client, label=None)
+                self.assertTrue(tessaro.running())
+                tessaro.kill()
+
+
+if __name__ == "__main__":
+    unittest.main()
