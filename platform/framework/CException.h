@@ -3,7 +3,6 @@
 #include "platform/Windows.h"
 
 #include <cstddef>
-#include <limits>
 #include <memory>
 #include <new>
 
@@ -21,14 +20,14 @@ class CMemoryException : public CException {};
 class CResourceException : public CException {};
 
 // The framework's allocator: the array, uninitialised, or CMemoryException; never null,
-// never a smaller array than asked for.
+// never a smaller array than asked for. A count whose byte size overflows makes the
+// new-expression itself throw (std::bad_array_new_length, a std::bad_alloc).
 template <class T>
 std::unique_ptr<T[]> AllocateArray(std::size_t count)
 {
-    if (count > std::numeric_limits<std::size_t>::max() / sizeof(T))
+    try {
+        return std::make_unique_for_overwrite<T[]>(count);
+    } catch (const std::bad_alloc&) {
         throw CMemoryException();
-    T* array = new (std::nothrow) T[count];
-    if (!array)
-        throw CMemoryException();
-    return std::unique_ptr<T[]>(array);
+    }
 }
