@@ -2,15 +2,28 @@
 
 #include "res/resource.h"
 
-// Both messages go on to their default processing, so the dialog behaves as it would.
+// The messages go on to their default processing, so the dialog behaves as it would.
 BEGIN_MESSAGE_MAP(COverlayProbe, CTessaroDlg)
     {WM_ERASEBKGND, 0, 0, &COverlayProbe::NoteErasure},
+    {WM_ICONERASEBKGND, 0, 0, &COverlayProbe::NoteIconErasure},
     {WM_WINDOWPOSCHANGING, 0, 0, &COverlayProbe::NoteWindowPos},
 END_MESSAGE_MAP()
 
 HWND COverlayProbe::Label() const
 {
     return ::GetDlgItem(m_hWnd, IDC_LABEL);
+}
+
+bool COverlayProbe::SetClientSize(int width, int height)
+{
+    RECT outer;
+    RECT client;
+    ::GetWindowRect(m_hWnd, &outer);
+    ::GetClientRect(m_hWnd, &client);
+    ::SetWindowPos(m_hWnd, nullptr, 0, 0, width + (outer.right - outer.left) - client.right,
+                   height + (outer.bottom - outer.top) - client.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ::GetClientRect(m_hWnd, &client);
+    return client.right == width && client.bottom == height;
 }
 
 RECT COverlayProbe::ClientOnScreen() const
@@ -32,6 +45,13 @@ LRESULT COverlayProbe::NoteErasure(CCmdTarget& target, UINT, WPARAM, LPARAM)
 {
     auto& probe = static_cast<COverlayProbe&>(target);
     ++probe.m_erasures;
+    return probe.Default();
+}
+
+LRESULT COverlayProbe::NoteIconErasure(CCmdTarget& target, UINT, WPARAM wParam, LPARAM)
+{
+    auto& probe = static_cast<COverlayProbe&>(target);
+    probe.m_iconErasures.push_back(reinterpret_cast<HDC>(wParam));
     return probe.Default();
 }
 

@@ -44,6 +44,9 @@ public:
     static auto DialogExMessageMapAccessor() { return &CDialogEx::GetThisMessageMap; }
 
     HWND Label() const;
+    // Resizes the window to a client area of this size, its corner staying; false if the
+    // window won't take the size.
+    bool SetClientSize(int width, int height);
     // The client area in screen coordinates.
     RECT ClientOnScreen() const;
     // A point of the border line (client column 0), in screen coordinates; each `n` gives
@@ -51,6 +54,7 @@ public:
     POINT OnBorder(int n = 0) const;
 
     int m_erasures = 0;                  // background erasures of the dialog
+    std::vector<HDC> m_iconErasures;     // WM_ICONERASEBKGND, with the DC it came with
     std::vector<WINDOWPOS> m_windowPos;  // the dialog's WM_WINDOWPOSCHANGING, in order
 
 protected:
@@ -58,5 +62,6 @@ protected:
 
 private:
     static LRESULT NoteErasure(CCmdTarget& target, UINT, WPARAM, LPARAM);
+    static LRESULT NoteIconErasure(CCmdTarget& target, UINT, WPARAM wParam, LPARAM);
     static LRESULT NoteWindowPos(CCmdTarget& target, UINT, WPARAM, LPARAM lParam);
 };
