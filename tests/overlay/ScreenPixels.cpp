@@ -68,23 +68,6 @@ Picture ReadScreen(const RECT& area)
     return picture;
 }
 
-Picture ReadBitmap(HBITMAP bitmap)
-{
-    BITMAP header{};
-    ::GetObjectW(bitmap, sizeof header, &header);
-    Picture picture;
-    picture.width = header.bmWidth;
-    picture.height = header.bmHeight;
-    picture.words.resize(static_cast<std::size_t>(picture.width) * picture.height);
-    BITMAPINFO info = TopDown32(picture.width, picture.height);
-    const HDC screen = ::GetDC(nullptr);
-    ::GetDIBits(screen, bitmap, 0, static_cast<UINT>(picture.height), picture.words.data(), &info, DIB_RGB_COLORS);
-    ::ReleaseDC(nullptr, screen);
-    for (std::uint32_t& word : picture.words)
-        word &= 0x00FFFFFF;
-    return picture;
-}
-
 Backdrop::Backdrop(std::function<COLORREF(int, int)> colourAt) : m_colourAt(std::move(colourAt))
 {
     const HANDLE ready = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);

@@ -23,8 +23,6 @@ Picture Crop(const Picture& picture, const RECT& area);
 Picture ReadPixels(HDC dc, const RECT& area);
 // What is on the screen in the rectangle (screen coordinates).
 Picture ReadScreen(const RECT& area);
-// The bits of a bitmap that no device context holds, at 32 bits a pixel.
-Picture ReadBitmap(HBITMAP bitmap);
 
 // The words of a COLORREF (0x00BBGGRR) as a picture holds them (0x00RRGGBB).
 constexpr std::uint32_t WordOf(COLORREF colour)
