@@ -9,6 +9,13 @@ BEGIN_MESSAGE_MAP(COverlayProbe, CTessaroDlg)
     {WM_WINDOWPOSCHANGING, 0, 0, &COverlayProbe::NoteWindowPos},
 END_MESSAGE_MAP()
 
+BOOL COverlayProbe::OnInitDialog()
+{
+    if (m_layeredBeforeSetUp)
+        ::SetWindowLongPtrW(m_hWnd, GWL_EXSTYLE, ::GetWindowLongPtrW(m_hWnd, GWL_EXSTYLE) | WS_EX_LAYERED);
+    return CTessaroDlg::OnInitDialog();
+}
+
 HWND COverlayProbe::Label() const
 {
     return ::GetDlgItem(m_hWnd, IDC_LABEL);

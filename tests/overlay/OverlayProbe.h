@@ -53,11 +53,14 @@ public:
     // another point, far enough from the others that clicks there do not pair up.
     POINT OnBorder(int n = 0) const;
 
+    bool m_layeredBeforeSetUp = false;  // made layered just before OnInitDialog runs
     int m_erasures = 0;                  // background erasures of the dialog
     std::vector<HDC> m_iconErasures;     // WM_ICONERASEBKGND, with the DC it came with
     std::vector<WINDOWPOS> m_windowPos;  // the dialog's WM_WINDOWPOSCHANGING, in order
 
 protected:
+    BOOL OnInitDialog() override;
+
     DECLARE_MESSAGE_MAP()
 
 private:
