@@ -195,12 +195,6 @@ TEST(MinimisedDrag, ShowsTheApplicationIcon)
     EXPECT_EQ(reinterpret_cast<HICON>(dragIcon), overlay.m_appIcon);
 }
 
-// The whole screen as it is before the overlay opens over a window of a known picture.
-Picture Screen()
-{
-    return ReadScreen(RECT{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)});
-}
-
 COLORREF Checks(int x, int y)
 {
     return ((x / 7 + y / 5) % 2) ? RGB(30, 60, 200) : RGB(220, 200, 40);
@@ -209,7 +203,7 @@ COLORREF Checks(int x, int y)
 TEST(FrameMode, ShowsTheBorderLineAndTheLabelOverWhatLiesBeneath)
 {
     const Backdrop backdrop(Checks);
-    const Picture beneath = Screen();
+    const Picture beneath = ReadWholeScreen();
     COverlayProbe overlay;
     RECT client{};
     RECT label{};

@@ -1,4 +1,3 @@
-#include "imaging/ScramblePixels.h"
 #include "platform/framework/CException.h"
 #include "tests/framework/CaseName.h"
 #include "tests/overlay/OverlayProbe.h"
@@ -14,29 +13,12 @@
 
 namespace {
 
-COLORREF Gradient(int x, int y)
-{
-    return RGB((x * 5) & 0xFF, (y * 3) & 0xFF, ((2 * x + y) * 11) & 0xFF);
-}
+constexpr std::uint32_t kSeed = 77;
 
-Picture Screen()
+std::vector<std::uint32_t> ScrambledFromSeed(const Picture& picture)
 {
-    return ReadScreen(RECT{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)});
-}
-
-std::vector<std::uint32_t> Scrambled(const Picture& picture, std::uint32_t seed)
-{
-    std::vector<std::uint32_t> words = picture.words;
-    PixelBuffer buffer{words.data(), picture.width, picture.height};
-    RandomSource random(seed);
-    ScramblePixels(buffer, random);
-    return words;
-}
-
-std::vector<std::uint32_t> PixelsOf(const COverlayProbe& overlay)
-{
-    const std::uint32_t* pixels = overlay.m_pixels.get();
-    return {pixels, pixels + static_cast<std::size_t>(overlay.m_bufferWidth) * overlay.m_bufferHeight};
+    RandomSource random(kSeed);
+    return Scrambled(picture, random);
 }
 
 SIZE BitmapSize(HBITMAP bitmap)
@@ -68,8 +50,6 @@ struct Surface {
     }
 };
 
-constexpr std::uint32_t kSeed = 77;
-
 TEST(FrameSurface, IsUsedAgainWhenMosaicModeIsEnteredAgainAtTheSameSize)
 {
     const Backdrop backdrop(Gradient);
@@ -85,10 +65,10 @@ TEST(FrameSurface, IsUsedAgainWhenMosaicModeIsEnteredAgainAtTheSameSize)
         [&] { return overlay.m_mosaicShown; },
         [&] {
             used.push_back(Surface::Of(overlay));
-            firstPicture = PixelsOf(overlay);
+            firstPicture = overlay.Pixels();
             ClickLeftAt(overlay.OnBorder(3), 2);  // leaves mosaic mode and enters it again
         },
-        [&] { return overlay.m_mosaicShown && PixelsOf(overlay) != firstPicture; },
+        [&] { return overlay.m_mosaicShown && overlay.Pixels() != firstPicture; },
         [&] {
             used.push_back(Surface::Of(overlay));
             ::PostMessageW(overlay.m_hWnd, WM_COMMAND, IDCANCEL, 0);
@@ -123,7 +103,7 @@ TEST_P(ResizedSurface, IsMadeAgainAtTheNewSizeAndTheCaptureFillsItExactly)
 {
     const SizeCase& c = GetParam();
     const Backdrop backdrop(Gradient);
-    const Picture beneath = Screen();
+    const Picture beneath = ReadWholeScreen();
     COverlayProbe overlay;
     Surface made;
     Surface resized;
@@ -147,7 +127,7 @@ TEST_P(ResizedSurface, IsMadeAgainAtTheNewSizeAndTheCaptureFillsItExactly)
             resized = Surface::Of(overlay);
             bitmap = BitmapSize(overlay.m_frameBitmap);
             selected = ::GetCurrentObject(overlay.m_frameDC, OBJ_BITMAP);
-            pixels = PixelsOf(overlay);
+            pixels = overlay.Pixels();
             ::PostMessageW(overlay.m_hWnd, WM_COMMAND, IDCANCEL, 0);
         },
     });
@@ -163,7 +143,7 @@ TEST_P(ResizedSurface, IsMadeAgainAtTheNewSizeAndTheCaptureFillsItExactly)
     EXPECT_EQ(bitmap.cy, c.height);
     EXPECT_EQ(resized.buffer.cx, c.width);
     EXPECT_EQ(resized.buffer.cy, c.height);
-    EXPECT_TRUE(pixels == Scrambled(Crop(beneath, client), kSeed))
+    EXPECT_TRUE(pixels == ScrambledFromSeed(Crop(beneath, client)))
         << "the buffer does not hold the scrambled screen under the client area";
 }
 
@@ -177,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(ClientSizes, ResizedSurface,
 TEST(FrameSurface, ThatIsNotThirtyTwoBitsAPixelStillGivesTheScreensColoursAndTakesThePicture)
 {
     const Backdrop backdrop(Gradient);
-    const Picture beneath = Screen();
+    const Picture beneath = ReadWholeScreen();
     COverlayProbe overlay;
     RECT client{};
     int bitsPerPixel = 0;
@@ -197,7 +177,7 @@ TEST(FrameSurface, ThatIsNotThirtyTwoBitsAPixelStillGivesTheScreensColoursAndTak
         },
         [&] { return overlay.m_mosaicShown; },
         [&] {
-            pixels = PixelsOf(overlay);
+            pixels = overlay.Pixels();
             written = ReadPixels(overlay.m_frameDC, RECT{0, 0, overlay.m_bufferWidth, overlay.m_bufferHeight});
             ::PostMessageW(overlay.m_hWnd, WM_COMMAND, IDCANCEL, 0);
         },
@@ -206,7 +186,7 @@ TEST(FrameSurface, ThatIsNotThirtyTwoBitsAPixelStillGivesTheScreensColoursAndTak
     ASSERT_TRUE(script.Finished());
     ASSERT_EQ(bitsPerPixel, 16);
 
-    const std::vector<std::uint32_t> expected = Scrambled(Crop(beneath, client), kSeed);
+    const std::vector<std::uint32_t> expected = ScrambledFromSeed(Crop(beneath, client));
     EXPECT_TRUE(pixels == expected) << "the buffer does not hold the scrambled screen under the client area";
     // Written back at the bitmap's own depth: five or six bits a channel.
     ASSERT_EQ(written.words.size(), expected.size());
@@ -225,15 +205,7 @@ TEST(FrameSurface, ThatIsNotThirtyTwoBitsAPixelStillGivesTheScreensColoursAndTak
 
 // Client sizes whose buffer can't be had: the byte count is over LONG_MAX, the most that
 // the bitmap-bits calls take. Notified through WM_SIZE, which carries up to 65535 a side.
-struct HugeCase {
-    const char* name;
-    int width;
-    int height;
-
-    friend void PrintTo(const HugeCase& c, std::ostream* out) { *out << c.name; }
-};
-
-class SizeWithoutSurface : public testing::TestWithParam<HugeCase> {};
+class SizeWithoutSurface : public testing::TestWithParam<SizeCase> {};
 
 void ExpectUnchanged(const Surface& before, const Surface& after)
 {
@@ -246,7 +218,7 @@ void ExpectUnchanged(const Surface& before, const Surface& after)
 
 TEST_P(SizeWithoutSurface, RaisesMemoryExceptionAndKeepsTheSurfaceItHad)
 {
-    const HugeCase& c = GetParam();
+    const SizeCase& c = GetParam();
     COverlayProbe overlay;
     Surface before;
     Surface after;
@@ -274,9 +246,9 @@ TEST_P(SizeWithoutSurface, RaisesMemoryExceptionAndKeepsTheSurfaceItHad)
 
 TEST_P(SizeWithoutSurface, DoubleClickStaysInFrameModeAndOneAtASizeThatFitsWorksAfter)
 {
-    const HugeCase& c = GetParam();
+    const SizeCase& c = GetParam();
     const Backdrop backdrop(Gradient);
-    const Picture beneath = Screen();
+    const Picture beneath = ReadWholeScreen();
     COverlayProbe overlay;
     Surface before;
     Surface afterFailure;
@@ -310,7 +282,7 @@ TEST_P(SizeWithoutSurface, DoubleClickStaysInFrameModeAndOneAtASizeThatFitsWorks
         [&] { return overlay.m_mosaicShown; },
         [&] {
             later = Surface::Of(overlay);
-            pixels = PixelsOf(overlay);
+            pixels = overlay.Pixels();
             ::PostMessageW(overlay.m_hWnd, WM_COMMAND, IDCANCEL, 0);
         },
     });
@@ -326,15 +298,15 @@ TEST_P(SizeWithoutSurface, DoubleClickStaysInFrameModeAndOneAtASizeThatFitsWorks
     ASSERT_TRUE(resized);
     EXPECT_EQ(later.buffer.cx, before.buffer.cx + 12);
     EXPECT_EQ(later.buffer.cy, before.buffer.cy + 8);
-    EXPECT_TRUE(pixels == Scrambled(Crop(beneath, client), kSeed))
+    EXPECT_TRUE(pixels == ScrambledFromSeed(Crop(beneath, client)))
         << "the buffer does not hold the scrambled screen under the client area";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     ClientSizes, SizeWithoutSurface,
-    testing::Values(HugeCase{"CountJustOverLongMax", 23171, 23171},
-                    HugeCase{"CountThatWrapsToAFewPagesIn32Bits", 32768, 32769},
-                    HugeCase{"AreaOverIntMax", 46341, 46341}, HugeCase{"LargestNotified", 65535, 65535}),
-    NameOf<HugeCase>);
+    testing::Values(SizeCase{"CountJustOverLongMax", 23171, 23171},
+                    SizeCase{"CountThatWrapsToAFewPagesIn32Bits", 32768, 32769},
+                    SizeCase{"AreaOverIntMax", 46341, 46341}, SizeCase{"LargestNotified", 65535, 65535}),
+    NameOf<SizeCase>);
 
 }  // namespace

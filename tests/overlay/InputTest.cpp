@@ -1,4 +1,3 @@
-#include "imaging/ScramblePixels.h"
 #include "tests/framework/CaseName.h"
 #include "tests/overlay/OverlayProbe.h"
 #include "tests/overlay/ScreenPixels.h"
@@ -16,30 +15,6 @@
 
 namespace {
 
-Picture Screen()
-{
-    return ReadScreen(RECT{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)});
-}
-
-COLORREF Gradient(int x, int y)
-{
-    return RGB((x * 3) & 0xFF, (y * 5) & 0xFF, ((x + 2 * y) * 7) & 0xFF);
-}
-
-std::vector<std::uint32_t> Scrambled(const Picture& picture, RandomSource& random)
-{
-    std::vector<std::uint32_t> words = picture.words;
-    PixelBuffer buffer{words.data(), picture.width, picture.height};
-    ScramblePixels(buffer, random);
-    return words;
-}
-
-std::vector<std::uint32_t> PixelsOf(const COverlayProbe& overlay)
-{
-    const std::uint32_t* pixels = overlay.m_pixels.get();
-    return {pixels, pixels + static_cast<std::size_t>(overlay.m_bufferWidth) * overlay.m_bufferHeight};
-}
-
 // A condition: the frame is on the screen, its border line and the label's text too, and
 // the window beneath shows through the see-through part.
 ModalScript::Step FrameOnScreen(const COverlayProbe& overlay, const Picture& beneath)
@@ -49,7 +24,8 @@ ModalScript::Step FrameOnScreen(const COverlayProbe& overlay, const Picture& ben
         const POINT border = overlay.OnBorder();
         const POINT middle{(client.left + client.right) / 2, (client.top + client.bottom) / 2};
         const auto at = [](POINT p) { return ReadScreen(RECT{p.x, p.y, p.x + 1, p.y + 1}).At(0, 0); };
-        if (overlay.m_mosaicShown || at(border) != OnScreen(kBorderColor) || at(middle) != beneath.At(middle.x, middle.y))
+        if (overlay.m_mosaicShown || at(border) != OnScreen(kBorderColor) ||
+            at(middle) != beneath.At(middle.x, middle.y))
             return false;
         RECT label;
         ::GetWindowRect(overlay.Label(), &label);
@@ -233,7 +209,7 @@ constexpr std::uint32_t kSeed = 20240611;
 TEST(DoubleClick, CapturesWhatLiesBeneathScramblesItAndShowsIt)
 {
     const Backdrop backdrop(Gradient);
-    const Picture beneath = Screen();
+    const Picture beneath = ReadWholeScreen();
     COverlayProbe overlay;
     RECT client{};
     std::vector<std::uint32_t> first;
@@ -249,15 +225,15 @@ TEST(DoubleClick, CapturesWhatLiesBeneathScramblesItAndShowsIt)
         },
         [&] { return overlay.m_mosaicShown; },
         [&] {
-            first = PixelsOf(overlay);
+            first = overlay.Pixels();
             labelVisibleInMosaic = ::IsWindowVisible(overlay.Label());
             shown = ReadScreen(client).words;
             // Far enough from the first, so that its clicks do not pair up with those.
             ClickLeftAt(overlay.OnBorder(4), 2);
         },
-        [&] { return overlay.m_mosaicShown && PixelsOf(overlay) != first; },
+        [&] { return overlay.m_mosaicShown && overlay.Pixels() != first; },
         [&] {
-            second = PixelsOf(overlay);
+            second = overlay.Pixels();
             ::PostMessageW(overlay.m_hWnd, WM_COMMAND, IDCANCEL, 0);
         },
     });
@@ -290,7 +266,7 @@ COLORREF Uniform(int, int)
 TEST(DoubleClick, CapturesNeitherTheBorderLineNorTheLabel)
 {
     const Backdrop backdrop(Uniform);
-    const Picture beneath = Screen();
+    const Picture beneath = ReadWholeScreen();
     COverlayProbe overlay;
     std::vector<int> wrongPixels;
     std::vector<ModalScript::Step> steps;
@@ -300,9 +276,10 @@ TEST(DoubleClick, CapturesNeitherTheBorderLineNorTheLabel)
         steps.push_back([&overlay] { return overlay.m_mosaicShown; });
         steps.push_back([&, round] {
             const std::uint32_t uniform = OnScreen(Uniform(0, 0));
-            const std::vector<std::uint32_t> pixels = PixelsOf(overlay);
-            wrongPixels.push_back(static_cast<int>(std::count_if(
-                pixels.begin(), pixels.end(), [uniform](std::uint32_t word) { return (word & 0x00FFFFFF) != uniform; })));
+            int wrong = 0;
+            for (const std::uint32_t word : overlay.Pixels())
+                wrong += (word & 0x00FFFFFF) != uniform;
+            wrongPixels.push_back(wrong);
             ClickLeftAt(overlay.OnBorder(2 * round + 1));  // back to frame mode
         });
     }

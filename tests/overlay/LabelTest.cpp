@@ -59,7 +59,8 @@ ColourAnswer Ask(HWND dialog, UINT message, HWND control,
 // The dialog manager's own answer, which the base class passes on.
 ColourAnswer AskTheDialogManager(HWND dialog, UINT message, HWND control)
 {
-    return Ask(dialog, message, control, [](HWND w, UINT m, WPARAM wp, LPARAM lp) { return ::DefDlgProcW(w, m, wp, lp); });
+    return Ask(dialog, message, control,
+               [](HWND w, UINT m, WPARAM wp, LPARAM lp) { return ::DefDlgProcW(w, m, wp, lp); });
 }
 
 struct QueryCase {
@@ -128,8 +129,8 @@ INSTANTIATE_TEST_SUITE_P(
                               [](COverlayProbe& o, HWND) { return o.Label(); }, true},
                     QueryCase{"DialogBackground", false, WM_CTLCOLORDLG,
                               [](COverlayProbe& o, HWND) { return o.m_hWnd; }, false},
-                    QueryCase{"AnotherStatic", false, WM_CTLCOLORSTATIC, [](COverlayProbe&, HWND other) { return other; },
-                              false}),
+                    QueryCase{"AnotherStatic", false, WM_CTLCOLORSTATIC,
+                              [](COverlayProbe&, HWND other) { return other; }, false}),
     NameOf<QueryCase>);
 
 TEST(Label, FollowsTheBottomEdgeAtItsFirstPaintAfterAResize)

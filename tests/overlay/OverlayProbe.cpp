@@ -21,6 +21,11 @@ HWND COverlayProbe::Label() const
     return ::GetDlgItem(m_hWnd, IDC_LABEL);
 }
 
+std::vector<std::uint32_t> COverlayProbe::Pixels() const
+{
+    return {m_pixels.get(), m_pixels.get() + static_cast<std::size_t>(m_bufferWidth) * m_bufferHeight};
+}
+
 bool COverlayProbe::SetClientSize(int width, int height)
 {
     RECT outer;

@@ -2,6 +2,7 @@
 
 #include "overlay/TessaroDlg.h"
 
+#include <cstdint>
 #include <vector>
 
 // The overlay as the program runs it, with its state and operations in reach of the tests
@@ -44,6 +45,8 @@ public:
     static auto DialogExMessageMapAccessor() { return &CDialogEx::GetThisMessageMap; }
 
     HWND Label() const;
+    // The frame surface's pixel buffer, copied.
+    std::vector<std::uint32_t> Pixels() const;
     // Resizes the window to a client area of this size, its corner staying; false if the
     // window won't take the size.
     bool SetClientSize(int width, int height);

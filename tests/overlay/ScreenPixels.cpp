@@ -1,5 +1,7 @@
 #include "tests/overlay/ScreenPixels.h"
 
+#include "imaging/ScramblePixels.h"
+
 namespace {
 
 constexpr const wchar_t* kBackdropClass = L"TessaroTestBackdrop";
@@ -66,6 +68,24 @@ Picture ReadScreen(const RECT& area)
     Picture picture = ReadPixels(screen, area);
     ::ReleaseDC(nullptr, screen);
     return picture;
+}
+
+Picture ReadWholeScreen()
+{
+    return ReadScreen(RECT{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)});
+}
+
+std::vector<std::uint32_t> Scrambled(const Picture& picture, RandomSource& random)
+{
+    std::vector<std::uint32_t> words = picture.words;
+    PixelBuffer buffer{words.data(), picture.width, picture.height};
+    ScramblePixels(buffer, random);
+    return words;
+}
+
+COLORREF Gradient(int x, int y)
+{
+    return RGB((x * 5) & 0xFF, (y * 3) & 0xFF, ((2 * x + y) * 11) & 0xFF);
 }
 
 Backdrop::Backdrop(std::function<COLORREF(int, int)> colourAt) : m_colourAt(std::move(colourAt))

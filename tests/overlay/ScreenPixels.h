@@ -1,5 +1,6 @@
 #pragma once
 
+#include "imaging/RandomSource.h"
 #include "platform/Windows.h"
 
 #include <cstdint>
@@ -21,14 +22,21 @@ Picture Crop(const Picture& picture, const RECT& area);
 
 // What a device context holds in the rectangle, read through a 32-bit DIB.
 Picture ReadPixels(HDC dc, const RECT& area);
-// What is on the screen in the rectangle (screen coordinates).
+// What is on the screen in the rectangle (screen coordinates), or on all of it.
 Picture ReadScreen(const RECT& area);
+Picture ReadWholeScreen();
 
 // The words of a COLORREF (0x00BBGGRR) as a picture holds them (0x00RRGGBB).
 constexpr std::uint32_t WordOf(COLORREF colour)
 {
     return (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
 }
+
+// The picture scrambled with numbers from `random`, as the overlay scrambles its capture.
+std::vector<std::uint32_t> Scrambled(const Picture& picture, RandomSource& random);
+
+// A picture that differs from pixel to pixel, for a window beneath the overlay.
+COLORREF Gradient(int x, int y);
 
 // The word the screen shows for a colour, at the display's depth.
 std::uint32_t OnScreen(COLORREF colour);
