@@ -9,7 +9,6 @@
 // and a note of what its window was asked to do that a user would not see directly.
 class COverlayProbe : public CTessaroDlg {
 public:
-    using CTessaroDlg::CaptureAndScramble;
     using CTessaroDlg::DrawFrame;
     using CTessaroDlg::ResizeFrameSurface;
 
