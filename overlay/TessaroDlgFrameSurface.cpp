@@ -9,6 +9,7 @@
 namespace {
 
 constexpr int kBytesPerPixel = 4;
+constexpr DWORD kUncoveredRepaintMs = 50;
 
 // The byte count of a picture, as the bitmap-bits calls take it. A size whose count does
 // not fit is one whose buffer can't be had.
@@ -119,9 +120,11 @@ void CTessaroDlg::CaptureAndScramble()
     POINT origin{client.left, client.top};
     ClientToScreen(&origin);
 
-    // What was just drawn reaches the screen only once the thread looks at its queue (so
-    // under Wine); this look waits for nothing and returns at once.
+    // Under Wine what was just drawn reaches the screen only once the thread looks at its
+    // queue (this look waits for nothing), and the windows it uncovers repaint only then, on
+    // their own threads: give them a moment before the copy.
     ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
+    ::Sleep(kUncoveredRepaintMs);
 
     const LONG byteCount = FrameByteCount(m_bufferWidth, m_bufferHeight);
     PixelBuffer buffer{m_pixels.get(), m_bufferWidth, m_bufferHeight};

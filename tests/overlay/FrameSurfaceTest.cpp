@@ -1,0 +1,312 @@
+#include "platform/framework/CException.h"
+#include "tests/framework/CaseName.h"
+#include "tests/overlay/OverlayProbe.h"
+#include "tests/overlay/ScreenPixels.h"
+#include "tests/support/ModalScript.h"
+#include "tests/support/MouseInput.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ostream>
+#include <vector>
+
+namespace {
+
+constexpr std::uint32_t kSeed = 77;
+
+std::vector<std::uint32_t> ScrambledFromSeed(const Picture& picture)
+{
+    RandomSource random(kSeed);
+    return Scrambled(picture, random);
+}
+
+SIZE BitmapSize(HBITMAP bitmap)
+{
+    BITMAP header{};
+    ::GetObjectW(bitmap, sizeof header, &header);
+    return {header.bmWidth, header.bmHeight};
+}
+
+// A point of the border line at the given height of the client area, on the screen.
+POINT OnBorderAt(const COverlayProbe& overlay, int y)
+{
+    POINT point{0, y};
+    ::ClientToScreen(overlay.m_hWnd, &point);
+    return point;
+}
+
+// What the frame surface is at one moment.
+struct Surface {
+    HDC dc = nullptr;
+    HBITMAP bitmap = nullptr;
+    const std::uint32_t* pixels = nullptr;
+    SIZE buffer{};
+
+    static Surface Of(const COverlayProbe& overlay)
+    {
+        return {overlay.m_frameDC, overlay.m_frameBitmap, overlay.m_pixels.get(),
+                {overlay.m_bufferWidth, overlay.m_bufferHeight}};
+    }
+};
+
+TEST(FrameSurface, IsUsedAgainWhenMosaicModeIsEnteredAgainAtTheSameSize)
+{
+    const Backdrop backdrop(Gradient);
+    COverlayProbe overlay;
+    Surface made;
+    std::vector<Surface> used;
+    std::vector<std::uint32_t> firstPicture;
+    ModalScript script(overlay, {
+        [&] {
+            made = Surface::Of(overlay);
+            ClickLeftAt(overlay.OnBorder(0), 2);
+        },
+        [&] { return overlay.m_mosaicShown; },
+        [&] {
+            used.push_back(Surface::Of(overlay));
+            firstPicture = overlay.Pixels();
+            ClickLeftAt(overlay.OnBorder(3), 2);  // leaves mosaic mode and enters it again
+        },
+        [&] { return overlay.m_mosaicShown && overlay.Pixels() != firstPicture; },
+        [&] {
+            used.push_back(Surface::Of(overlay));
+            ::PostMessageW(overlay.m_hWnd, WM_COMMAND, IDCANCEL, 0);
+        },
+    });
+    ASSERT_EQ(overlay.DoModal(), IDCANCEL);
+    ASSERT_TRUE(script.Finished());
+
+    ASSERT_EQ(used.size(), 2u);
+    for (const Surface& surface : used) {
+        EXPECT_EQ(surface.dc, made.dc);
+        EXPECT_EQ(surface.bitmap, made.bitmap);
+        EXPECT_EQ(surface.pixels, made.pixels);
+        EXPECT_EQ(surface.buffer.cx, made.buffer.cx);
+        EXPECT_EQ(surface.buffer.cy, made.buffer.cy);
+    }
+}
+
+struct SizeCase {
+    const char* name;
+    int width;
+    int height;
+
+    friend void PrintTo(const SizeCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class ResizedSurface : public testing::TestWithParam<SizeCase> {};
+
+// The capture fills the whole buffer with the scrambled screen: a byte count smaller than
+// the allocation would leave part of it unwritten, a larger one would write beyond it.
+TEST_P(ResizedSurface, IsMadeAgainAtTheNewSizeAndTheCaptureFillsItExactly)
+{
+    const SizeCase& c = GetParam();
+    const Backdrop backdrop(Gradient);
+    const Picture beneath = ReadWholeScreen();
+    COverlayProbe overlay;
+    Surface made;
+    Surface resized;
+    SIZE bitmap{};
+    bool sized = false;
+    HGDIOBJ selected = nullptr;
+    RECT client{};
+    std::vector<std::uint32_t> pixels;
+    ModalScript script(overlay, {
+        [&] {
+            made = Surface::Of(overlay);
+            sized = overlay.SetClientSize(c.width, c.height);
+        },
+        [&] {
+            client = overlay.ClientOnScreen();
+            SeedRandom(kSeed);
+            ClickLeftAt(OnBorderAt(overlay, c.height / 2), 2);
+        },
+        [&] { return overlay.m_mosaicShown; },
+        [&] {
+            resized = Surface::Of(overlay);
+            bitmap = BitmapSize(overlay.m_frameBitmap);
+            selected = ::GetCurrentObject(overlay.m_frameDC, OBJ_BITMAP);
+            pixels = overlay.Pixels();
+            ::PostMessageW(overlay.m_hWnd, WM_COMMAND, IDCANCEL, 0);
+        },
+    });
+    ASSERT_EQ(overlay.DoModal(), IDCANCEL);
+    ASSERT_TRUE(script.Finished());
+    ASSERT_TRUE(sized);
+
+    EXPECT_EQ(resized.dc, made.dc) << "the device context is kept";
+    EXPECT_NE(resized.bitmap, made.bitmap);
+    EXPECT_EQ(::GetObjectType(made.bitmap), 0u) << "the previous bitmap still exists";
+    EXPECT_EQ(selected, resized.bitmap);
+    EXPECT_EQ(bitmap.cx, c.width);
+    EXPECT_EQ(bitmap.cy, c.height);
+    EXPECT_EQ(resized.buffer.cx, c.width);
+    EXPECT_EQ(resized.buffer.cy, c.height);
+    EXPECT_TRUE(pixels == ScrambledFromSeed(Crop(beneath, client)))
+        << "the buffer does not hold the scrambled screen under the client area";
+}
+
+INSTANTIATE_TEST_SUITE_P(ClientSizes, ResizedSurface,
+                         testing::Values(SizeCase{"Tiny", 5, 3}, SizeCase{"OddWidth", 37, 23},
+                                         SizeCase{"Wide", 301, 40}, SizeCase{"Tall", 40, 301}),
+                         NameOf<SizeCase>);
+
+// The display here runs at 32 bits a pixel; a frame bitmap of 16 bits a pixel, as one made
+// compatible with a 16-bit display would be, stands for another depth.
+TEST(FrameSurface, ThatIsNotThirtyTwoBitsAPixelStillGivesTheScreensColoursAndTakesThePicture)
+{
+    const Backdrop backdrop(Gradient);
+    const Picture beneath = ReadWholeScreen();
+    COverlayProbe overlay;
+    RECT client{};
+    int bitsPerPixel = 0;
+    std::vector<std::uint32_t> pixels;
+    Picture written;
+    ModalScript script(overlay, {
+        [&] {
+            const HBITMAP sixteen = ::CreateBitmap(overlay.m_bufferWidth, overlay.m_bufferHeight, 1, 16, nullptr);
+            ::DeleteObject(::SelectObject(overlay.m_frameDC, sixteen));
+            overlay.m_frameBitmap = sixteen;
+            BITMAP header{};
+            ::GetObjectW(sixteen, sizeof header, &header);
+            bitsPerPixel = header.bmBitsPixel;
+            client = overlay.ClientOnScreen();
+            SeedRandom(kSeed);
+            ClickLeftAt(overlay.OnBorder(), 2);
+        },
+        [&] { return overlay.m_mosaicShown; },
+        [&] {
+            pixels = overlay.Pixels();
+            written = ReadPixels(overlay.m_frameDC, RECT{0, 0, overlay.m_bufferWidth, overlay.m_bufferHeight});
+            ::PostMessageW(overlay.m_hWnd, WM_COMMAND, IDCANCEL, 0);
+        },
+    });
+    ASSERT_EQ(overlay.DoModal(), IDCANCEL);
+    ASSERT_TRUE(script.Finished());
+    ASSERT_EQ(bitsPerPixel, 16);
+
+    const std::vector<std::uint32_t> expected = ScrambledFromSeed(Crop(beneath, client));
+    EXPECT_TRUE(pixels == expected) << "the buffer does not hold the scrambled screen under the client area";
+    // Written back at the bitmap's own depth: five or six bits a channel.
+    ASSERT_EQ(written.words.size(), expected.size());
+    int wrong = 0;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const auto channel = [](std::uint32_t word, int shift) { return static_cast<int>((word >> shift) & 0xFF); };
+        const std::uint32_t want = expected[i];
+        const std::uint32_t got = written.words[i];
+        const bool close = std::abs(channel(want, 16) - channel(got, 16)) < 8 &&
+                           std::abs(channel(want, 8) - channel(got, 8)) < 4 &&
+                           std::abs(channel(want, 0) - channel(got, 0)) < 8;
+        if (!close && wrong++ < 5)
+            ADD_FAILURE() << "pixel " << i << ": " << std::hex << got << " written for " << want;
+    }
+}
+
+// Client sizes whose buffer can't be had: the byte count is over LONG_MAX, the most that
+// the bitmap-bits calls take. Notified through WM_SIZE, which carries up to 65535 a side.
+class SizeWithoutSurface : public testing::TestWithParam<SizeCase> {};
+
+void ExpectUnchanged(const Surface& before, const Surface& after)
+{
+    EXPECT_EQ(after.dc, before.dc);
+    EXPECT_EQ(after.bitmap, before.bitmap);
+    EXPECT_EQ(after.pixels, before.pixels);
+    EXPECT_EQ(after.buffer.cx, before.buffer.cx);
+    EXPECT_EQ(after.buffer.cy, before.buffer.cy);
+}
+
+TEST_P(SizeWithoutSurface, RaisesMemoryExceptionAndKeepsTheSurfaceItHad)
+{
+    const SizeCase& c = GetParam();
+    COverlayProbe overlay;
+    Surface before;
+    Surface after;
+    SIZE bitmap{};
+    HGDIOBJ selected = nullptr;
+    ModalScript script(overlay, {[&] {
+        before = Surface::Of(overlay);
+        ::SendMessageW(overlay.m_hWnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(c.width, c.height));
+        EXPECT_EQ(overlay.m_clientWidth, c.width);
+        EXPECT_EQ(overlay.m_clientHeight, c.height);
+        EXPECT_THROW(overlay.ResizeFrameSurface(), CMemoryException);
+        after = Surface::Of(overlay);
+        bitmap = BitmapSize(overlay.m_frameBitmap);
+        selected = ::GetCurrentObject(overlay.m_frameDC, OBJ_BITMAP);
+        ::PostMessageW(overlay.m_hWnd, WM_COMMAND, IDCANCEL, 0);
+    }});
+    ASSERT_EQ(overlay.DoModal(), IDCANCEL);
+    ASSERT_TRUE(script.Finished());
+
+    ExpectUnchanged(before, after);
+    EXPECT_EQ(bitmap.cx, before.buffer.cx);
+    EXPECT_EQ(bitmap.cy, before.buffer.cy);
+    EXPECT_EQ(selected, before.bitmap);
+}
+
+TEST_P(SizeWithoutSurface, DoubleClickStaysInFrameModeAndOneAtASizeThatFitsWorksAfter)
+{
+    const SizeCase& c = GetParam();
+    const Backdrop backdrop(Gradient);
+    const Picture beneath = ReadWholeScreen();
+    COverlayProbe overlay;
+    Surface before;
+    Surface afterFailure;
+    SIZE bitmapAfterFailure{};
+    bool mosaicAfterFailure = true;
+    std::uint32_t borderShown = 0;
+    bool resized = false;
+    RECT client{};
+    Surface later;
+    std::vector<std::uint32_t> pixels;
+    ModalScript script(overlay, {
+        [&] {
+            before = Surface::Of(overlay);
+            ::SendMessageW(overlay.m_hWnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(c.width, c.height));
+            ClickLeftAt(overlay.OnBorder(0), 2);
+        },
+        // The clicks have been handled; the double-click's handler was abandoned.
+        [&] {
+            afterFailure = Surface::Of(overlay);
+            bitmapAfterFailure = BitmapSize(overlay.m_frameBitmap);
+            mosaicAfterFailure = overlay.m_mosaicShown;
+            const POINT border = overlay.OnBorder(1);
+            borderShown = ReadScreen(RECT{border.x, border.y, border.x + 1, border.y + 1}).At(0, 0);
+            resized = overlay.SetClientSize(before.buffer.cx + 12, before.buffer.cy + 8);
+        },
+        [&] {
+            client = overlay.ClientOnScreen();
+            SeedRandom(kSeed);
+            ClickLeftAt(overlay.OnBorder(3), 2);
+        },
+        [&] { return overlay.m_mosaicShown; },
+        [&] {
+            later = Surface::Of(overlay);
+            pixels = overlay.Pixels();
+            ::PostMessageW(overlay.m_hWnd, WM_COMMAND, IDCANCEL, 0);
+        },
+    });
+    ASSERT_EQ(overlay.DoModal(), IDCANCEL);
+    ASSERT_TRUE(script.Finished());
+
+    EXPECT_FALSE(mosaicAfterFailure);
+    ExpectUnchanged(before, afterFailure);
+    EXPECT_EQ(bitmapAfterFailure.cx, before.buffer.cx);
+    EXPECT_EQ(bitmapAfterFailure.cy, before.buffer.cy);
+    EXPECT_EQ(borderShown, OnScreen(kBorderColor)) << "the frame is not what the window shows";
+
+    ASSERT_TRUE(resized);
+    EXPECT_EQ(later.buffer.cx, before.buffer.cx + 12);
+    EXPECT_EQ(later.buffer.cy, before.buffer.cy + 8);
+    EXPECT_TRUE(pixels == ScrambledFromSeed(Crop(beneath, client)))
+        << "the buffer does not hold the scrambled screen under the client area";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ClientSizes, SizeWithoutSurface,
+    testing::Values(SizeCase{"CountJustOverLongMax", 23171, 23171},
+                    SizeCase{"CountThatWrapsToAFewPagesIn32Bits", 32768, 32769},
+                    SizeCase{"AreaOverIntMax", 46341, 46341}, SizeCase{"LargestNotified", 65535, 65535}),
+    NameOf<SizeCase>);
+
+}  // namespace

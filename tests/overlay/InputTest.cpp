@@ -1,0 +1,369 @@
+#include "tests/framework/CaseName.h"
+#include "tests/overlay/OverlayProbe.h"
+#include "tests/overlay/ScreenPixels.h"
+#include "tests/support/KeyInput.h"
+#include "tests/support/ModalScript.h"
+#include "tests/support/MouseInput.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <iterator>
+#include <ostream>
+#include <vector>
+
+namespace {
+
+// A condition: the frame is on the screen, its border line and the label's text too, and
+// the window beneath shows through the see-through part.
+ModalScript::Step FrameOnScreen(const COverlayProbe& overlay, const Picture& beneath)
+{
+    return [&overlay, &beneath] {
+        const RECT client = overlay.ClientOnScreen();
+        const POINT border = overlay.OnBorder();
+        const POINT middle{(client.left + client.right) / 2, (client.top + client.bottom) / 2};
+        const auto at = [](POINT p) { return ReadScreen(RECT{p.x, p.y, p.x + 1, p.y + 1}).At(0, 0); };
+        if (overlay.m_mosaicShown || at(border) != OnScreen(kBorderColor) ||
+            at(middle) != beneath.At(middle.x, middle.y))
+            return false;
+        RECT label;
+        ::GetWindowRect(overlay.Label(), &label);
+        const std::vector<std::uint32_t> text = ReadScreen(label).words;
+        return std::find(text.begin(), text.end(), OnScreen(kLabelTextColor)) != text.end();
+    };
+}
+
+// Counts the mouse moves that the dialog's queue hands out to it.
+class MoveCounter {
+public:
+    explicit MoveCounter(const HWND& window) : m_window(window)
+    {
+        s_counter = this;
+        m_hook = ::SetWindowsHookExW(WH_GETMESSAGE, &MoveCounter::Hook, nullptr, ::GetCurrentThreadId());
+    }
+    ~MoveCounter()
+    {
+        ::UnhookWindowsHookEx(m_hook);
+        s_counter = nullptr;
+    }
+    MoveCounter(const MoveCounter&) = delete;
+    MoveCounter& operator=(const MoveCounter&) = delete;
+
+    int Moves() const { return m_moves; }
+
+private:
+    static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam)
+    {
+        const MSG& message = *reinterpret_cast<const MSG*>(lParam);
+        if (code == HC_ACTION && wParam == PM_REMOVE && message.message == WM_MOUSEMOVE &&
+            message.hwnd == s_counter->m_window)
+            ++s_counter->m_moves;
+        return ::CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+
+    static inline MoveCounter* s_counter = nullptr;
+    const HWND& m_window;
+    HHOOK m_hook = nullptr;
+    int m_moves = 0;
+};
+
+bool IsAbove(HWND upper, HWND lower)
+{
+    for (HWND window = ::GetWindow(upper, GW_HWNDNEXT); window; window = ::GetWindow(window, GW_HWNDNEXT))
+        if (window == lower)
+            return true;
+    return false;
+}
+
+POINT Offset(POINT point, int dx, int dy)
+{
+    return {point.x + dx, point.y + dy};
+}
+
+TEST(Drag, MovesTheWindowByTheCursorsTravelAtEveryMoveAndRaisesIt)
+{
+    COverlayProbe overlay;
+    const MoveCounter moves(overlay.m_hWnd);
+    struct Travel {
+        int dx;
+        int dy;
+    };
+    const Travel travels[] = {{25, 10}, {0, 0}, {-40, 15}, {0, 0}, {3, -30}};
+    // Another window of the program, in front of the overlay before every move.
+    HWND other = nullptr;
+    RECT start{};
+    POINT cursor{};
+    int movesBefore = 0;
+    std::vector<POINT> offsets;
+    std::vector<bool> raised;
+    std::vector<WINDOWPOS> asked;
+    std::vector<ModalScript::Step> steps{[&] {
+        ::GetWindowRect(overlay.m_hWnd, &start);
+        other = ::CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, L"STATIC", L"", WS_POPUP, start.left + 50,
+                                  start.top + 50, 60, 40, nullptr, nullptr, nullptr, nullptr);
+        ::ShowWindow(other, SW_SHOWNOACTIVATE);
+        cursor = overlay.OnBorder();
+        PressLeftAt(cursor);
+    }};
+    steps.push_back([&] { return overlay.m_dragging; });
+    for (const Travel& travel : travels) {
+        steps.push_back([&, travel] {
+            ::SetWindowPos(other, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            overlay.m_windowPos.clear();
+            movesBefore = moves.Moves();
+            cursor = Offset(cursor, travel.dx, travel.dy);
+            MoveMouseTo(cursor);
+        });
+        steps.push_back([&] { return moves.Moves() > movesBefore; });
+        steps.push_back([&] {
+            RECT now;
+            ::GetWindowRect(overlay.m_hWnd, &now);
+            offsets.push_back({now.left - start.left, now.top - start.top});
+            raised.push_back(IsAbove(overlay.m_hWnd, other));
+            asked.push_back(overlay.m_windowPos.empty() ? WINDOWPOS{} : overlay.m_windowPos.front());
+        });
+    }
+    steps.push_back([&] { ReleaseLeftAt(cursor); });
+    steps.push_back([&] { return !overlay.m_dragging; });
+    steps.push_back([&] {
+        movesBefore = moves.Moves();
+        MoveMouseTo(Offset(cursor, 0, 12));
+    });
+    steps.push_back([&] { return moves.Moves() > movesBefore; });
+    steps.push_back([&] {
+        RECT now;
+        ::GetWindowRect(overlay.m_hWnd, &now);
+        offsets.push_back({now.left - start.left, now.top - start.top});
+        ::DestroyWindow(other);
+        ::PostMessageW(overlay.m_hWnd, WM_COMMAND, IDCANCEL, 0);
+    });
+    ModalScript script(overlay, steps);
+    ASSERT_EQ(overlay.DoModal(), IDCANCEL);
+    ASSERT_TRUE(script.Finished());
+
+    POINT expected{0, 0};
+    for (std::size_t i = 0; i < std::size(travels); ++i) {
+        expected = Offset(expected, travels[i].dx, travels[i].dy);
+        EXPECT_EQ(offsets[i].x, expected.x) << "after move " << i;
+        EXPECT_EQ(offsets[i].y, expected.y) << "after move " << i;
+        EXPECT_TRUE(raised[i]) << "not raised by move " << i;
+        // Moved to the top of the Z order and activated: neither left out.
+        EXPECT_EQ(asked[i].flags & (SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE), 0u) << "move " << i;
+        EXPECT_EQ(asked[i].hwndInsertAfter, HWND_TOP) << "move " << i;
+    }
+    EXPECT_EQ(offsets.back().x, expected.x) << "moved after the release";
+    EXPECT_EQ(offsets.back().y, expected.y) << "moved after the release";
+}
+
+// A window of the program's own thread, such as a system dialog would be, takes the mouse
+// in the middle of a drag, and the button is released over it; then it lets the mouse go.
+TEST(Drag, EndsWhenAnotherWindowTakesTheMouseSoTheWindowNoLongerFollowsTheCursor)
+{
+    COverlayProbe overlay;
+    const MoveCounter moves(overlay.m_hWnd);
+    HWND thief = nullptr;
+    POINT cursor{};
+    RECT before{};
+    RECT after{};
+    int movesBefore = 0;
+    bool draggingAfterTheft = true;
+    ModalScript script(overlay, {
+        [&] {
+            thief = ::CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10,
+                                      nullptr, nullptr, nullptr, nullptr);
+            cursor = overlay.OnBorder();
+            PressLeftAt(cursor);
+        },
+        [&] { return overlay.m_dragging; },
+        [&] {
+            ::SetCapture(thief);
+            ReleaseLeftAt(cursor);
+        },
+        [&] {
+            draggingAfterTheft = overlay.m_dragging;
+            ::ReleaseCapture();
+            ::GetWindowRect(overlay.m_hWnd, &before);
+            movesBefore = moves.Moves();
+            // Along the border line, which stays under the cursor if the window follows.
+            cursor.y += 15;
+            MoveMouseTo(cursor);
+        },
+        [&] { return moves.Moves() > movesBefore; },
+        [&] {
+            ::GetWindowRect(overlay.m_hWnd, &after);
+            ::DestroyWindow(thief);
+            ::PostMessageW(overlay.m_hWnd, WM_COMMAND, IDCANCEL, 0);
+        },
+    });
+    ASSERT_EQ(overlay.DoModal(), IDCANCEL);
+    ASSERT_TRUE(script.Finished());
+
+    EXPECT_FALSE(draggingAfterTheft);
+    EXPECT_EQ(after.left, before.left);
+    EXPECT_EQ(after.top, before.top) << "the window followed the cursor with no button held";
+}
+
+constexpr std::uint32_t kSeed = 20240611;
+
+TEST(DoubleClick, CapturesWhatLiesBeneathScramblesItAndShowsIt)
+{
+    const Backdrop backdrop(Gradient);
+    const Picture beneath = ReadWholeScreen();
+    COverlayProbe overlay;
+    RECT client{};
+    std::vector<std::uint32_t> first;
+    std::vector<std::uint32_t> second;
+    std::vector<std::uint32_t> shown;
+    bool labelVisibleInMosaic = true;
+    ModalScript script(overlay, {
+        FrameOnScreen(overlay, beneath),
+        [&] {
+            client = overlay.ClientOnScreen();
+            SeedRandom(kSeed);
+            ClickLeftAt(overlay.OnBorder(0), 2);
+        },
+        [&] { return overlay.m_mosaicShown; },
+        [&] {
+            first = overlay.Pixels();
+            labelVisibleInMosaic = ::IsWindowVisible(overlay.Label());
+            shown = ReadScreen(client).words;
+            // Far enough from the first, so that its clicks do not pair up with those.
+            ClickLeftAt(overlay.OnBorder(4), 2);
+        },
+        [&] { return overlay.m_mosaicShown && overlay.Pixels() != first; },
+        [&] {
+            second = overlay.Pixels();
+            ::PostMessageW(overlay.m_hWnd, WM_COMMAND, IDCANCEL, 0);
+        },
+    });
+    ASSERT_EQ(overlay.DoModal(), IDCANCEL);
+    ASSERT_TRUE(script.Finished());
+
+    // The scramble is fixed by the picture and the generator's state: the same result means
+    // the same picture was scrambled, the screen's pixel at the client area's corner first.
+    const Picture under = Crop(beneath, client);
+    RandomSource random(kSeed);
+    const std::vector<std::uint32_t> expectedFirst = Scrambled(under, random);
+    const std::vector<std::uint32_t> expectedSecond = Scrambled(under, random);
+    EXPECT_EQ(first.size(), under.words.size());
+    EXPECT_TRUE(first == expectedFirst) << "the first picture is not the scrambled screen under the client area";
+    EXPECT_TRUE(second == expectedSecond) << "the second picture is not a fresh scramble of the screen";
+    EXPECT_FALSE(labelVisibleInMosaic);
+    std::vector<std::uint32_t> colours = first;
+    for (std::uint32_t& word : colours)
+        word &= 0x00FFFFFF;
+    EXPECT_TRUE(shown == colours) << "the window does not show the scrambled picture";
+}
+
+COLORREF Uniform(int, int)
+{
+    return RGB(40, 80, 160);
+}
+
+// Whatever lies beneath repaints what the frame uncovered; the picture holds none of the
+// overlay. Three times over, since under Wine that depends on when the window beneath repaints.
+TEST(DoubleClick, CapturesNeitherTheBorderLineNorTheLabel)
+{
+    const Backdrop backdrop(Uniform);
+    const Picture beneath = ReadWholeScreen();
+    COverlayProbe overlay;
+    std::vector<int> wrongPixels;
+    std::vector<ModalScript::Step> steps;
+    for (int round = 0; round < 3; ++round) {
+        steps.push_back(FrameOnScreen(overlay, beneath));
+        steps.push_back([&overlay, round] { ClickLeftAt(overlay.OnBorder(2 * round), 2); });
+        steps.push_back([&overlay] { return overlay.m_mosaicShown; });
+        steps.push_back([&, round] {
+            const std::uint32_t uniform = OnScreen(Uniform(0, 0));
+            int wrong = 0;
+            for (const std::uint32_t word : overlay.Pixels())
+                wrong += (word & 0x00FFFFFF) != uniform;
+            wrongPixels.push_back(wrong);
+            ClickLeftAt(overlay.OnBorder(2 * round + 1));  // back to frame mode
+        });
+    }
+    steps.push_back([&] { ::PostMessageW(overlay.m_hWnd, WM_COMMAND, IDCANCEL, 0); });
+    ModalScript script(overlay, steps);
+    ASSERT_EQ(overlay.DoModal(), IDCANCEL);
+    ASSERT_TRUE(script.Finished());
+
+    EXPECT_EQ(wrongPixels, std::vector<int>(3, 0)) << "pixels of the overlay in each picture";
+}
+
+struct EndCase {
+    const char* name;
+    bool mosaic;
+    std::function<void(HWND)> input;
+    INT_PTR result;
+
+    friend void PrintTo(const EndCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class Ending : public testing::TestWithParam<EndCase> {};
+
+TEST_P(Ending, EndsTheModalRunAndReleasesTheFrameSurface)
+{
+    const EndCase& c = GetParam();
+    COverlayProbe overlay;
+    HWND window = nullptr;
+    HDC frameDC = nullptr;
+    HBITMAP frameBitmap = nullptr;
+    bool mosaicAtTheEnd = !c.mosaic;
+    std::vector<ModalScript::Step> steps;
+    if (c.mosaic) {
+        steps.push_back([&] { ClickLeftAt(overlay.OnBorder(), 2); });
+        steps.push_back([&] { return overlay.m_mosaicShown; });
+    }
+    steps.push_back([&] {
+        window = overlay.m_hWnd;
+        frameDC = overlay.m_frameDC;
+        frameBitmap = overlay.m_frameBitmap;
+        mosaicAtTheEnd = overlay.m_mosaicShown;
+        c.input(window);
+    });
+    ModalScript script(overlay, steps);
+
+    EXPECT_EQ(overlay.DoModal(), c.result);
+
+    EXPECT_TRUE(script.Finished());
+    EXPECT_EQ(mosaicAtTheEnd, c.mosaic);
+    EXPECT_FALSE(::IsWindow(window));
+    EXPECT_EQ(overlay.m_hWnd, nullptr);
+    EXPECT_EQ(::GetObjectType(frameDC), 0u) << "the frame's device context is left";
+    EXPECT_EQ(::GetObjectType(frameBitmap), 0u) << "the frame bitmap is left";
+    EXPECT_EQ(overlay.m_pixels, nullptr);
+}
+
+void Enter(HWND)
+{
+    PressKeys({VK_RETURN});
+}
+
+void Escape(HWND)
+{
+    PressKeys({VK_ESCAPE});
+}
+
+void AltF4(HWND)
+{
+    PressKeys({VK_MENU, VK_F4});
+}
+
+void CloseFromTheSystem(HWND window)
+{
+    ::PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Input, Ending,
+    testing::Values(EndCase{"EnterInFrameMode", false, Enter, IDOK}, EndCase{"EnterInMosaicMode", true, Enter, IDOK},
+                    EndCase{"EscapeInFrameMode", false, Escape, IDCANCEL},
+                    EndCase{"EscapeInMosaicMode", true, Escape, IDCANCEL},
+                    EndCase{"AltF4InFrameMode", false, AltF4, IDCANCEL},
+                    EndCase{"AltF4InMosaicMode", true, AltF4, IDCANCEL},
+                    EndCase{"SystemCloseInFrameMode", false, CloseFromTheSystem, IDCANCEL},
+                    EndCase{"SystemCloseInMosaicMode", true, CloseFromTheSystem, IDCANCEL}),
+    NameOf<EndCase>);
+
+}  // namespace

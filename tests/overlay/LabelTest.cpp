@@ -1,0 +1,324 @@
+#include "tests/framework/CaseName.h"
+#include "tests/overlay/OverlayProbe.h"
+#include "tests/overlay/ScreenPixels.h"
+#include "tests/overlay/ScriptSteps.h"
+#include "tests/support/ModalScript.h"
+#include "tests/support/MouseInput.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace {
+
+constexpr int kOtherStaticId = 1001;
+constexpr POINT kElsewhere{40, 30};
+
+POINT PlaceInParent(HWND child)
+{
+    RECT rect;
+    ::GetWindowRect(child, &rect);
+    POINT corner{rect.left, rect.top};
+    ::ScreenToClient(::GetParent(child), &corner);
+    return corner;
+}
+
+void PlaceAt(HWND child, POINT corner)
+{
+    ::SetWindowPos(child, nullptr, corner.x, corner.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// What a colour query leaves in the device context it comes with, and its answer.
+struct ColourAnswer {
+    HBRUSH brush = nullptr;
+    COLORREF text = CLR_INVALID;
+    COLORREF background = CLR_INVALID;
+    int backgroundMode = 0;
+};
+
+ColourAnswer Ask(HWND dialog, UINT message, HWND control,
+                 LRESULT (*ask)(HWND, UINT, WPARAM, LPARAM) = &::SendMessageW)
+{
+    const HDC dc = ::GetDC(control);
+    ColourAnswer answer;
+    answer.brush = reinterpret_cast<HBRUSH>(ask(dialog, message, reinterpret_cast<WPARAM>(dc),
+                                                reinterpret_cast<LPARAM>(control)));
+    answer.text = ::GetTextColor(dc);
+    answer.background = ::GetBkColor(dc);
+    answer.backgroundMode = ::GetBkMode(dc);
+    ::ReleaseDC(control, dc);
+    return answer;
+}
+
+// The dialog manager's own answer, which the base class passes on.
+ColourAnswer AskTheDialogManager(HWND dialog, UINT message, HWND control)
+{
+    return Ask(dialog, message, control,
+               [](HWND w, UINT m, WPARAM wp, LPARAM lp) { return ::DefDlgProcW(w, m, wp, lp); });
+}
+
+struct QueryCase {
+    const char* name;
+    bool mosaic;
+    UINT message;
+    std::function<HWND(COverlayProbe&, HWND other)> asking;  // the window whose colours are asked for
+    bool isLabel;
+
+    friend void PrintTo(const QueryCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class ColourQuery : public testing::TestWithParam<QueryCase> {};
+
+TEST_P(ColourQuery, ColoursTheLabelAndPlacesItInFrameModeAndLeavesEveryOtherAnswerAlone)
+{
+    const QueryCase& c = GetParam();
+    COverlayProbe overlay;
+    ColourAnswer answer;
+    ColourAnswer base;
+    POINT labelAfter{};
+    POINT otherAfter{};
+    int clientHeight = 0;
+    ModalScript script(overlay, {[&] {
+        const HWND dialog = overlay.m_hWnd;
+        const HWND other = ::CreateWindowExW(0, L"STATIC", L"other", WS_CHILD | WS_VISIBLE, kElsewhere.x + 60,
+                                             kElsewhere.y, 40, 12, dialog,
+                                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(kOtherStaticId)),
+                                             nullptr, nullptr);
+        if (c.mosaic)
+            ::SendMessageW(dialog, WM_LBUTTONDBLCLK, 0, 0);
+        PlaceAt(overlay.Label(), kElsewhere);
+        const HWND asking = c.asking(overlay, other);
+        base = AskTheDialogManager(dialog, c.message, asking);
+        answer = Ask(dialog, c.message, asking);
+        labelAfter = PlaceInParent(overlay.Label());
+        otherAfter = PlaceInParent(other);
+        clientHeight = overlay.m_clientHeight;
+        ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    }});
+    ASSERT_EQ(overlay.DoModal(), IDCANCEL);
+    ASSERT_TRUE(script.Finished());
+
+    EXPECT_EQ(otherAfter.x, kElsewhere.x + 60);
+    EXPECT_EQ(otherAfter.y, kElsewhere.y);
+    if (c.isLabel) {
+        EXPECT_EQ(answer.brush, ::GetStockObject(NULL_BRUSH));
+        EXPECT_EQ(answer.text, kLabelTextColor);
+        EXPECT_EQ(answer.backgroundMode, TRANSPARENT);
+    } else {
+        EXPECT_EQ(answer.brush, base.brush);
+        EXPECT_EQ(answer.text, base.text);
+        EXPECT_EQ(answer.background, base.background);
+        EXPECT_EQ(answer.backgroundMode, base.backgroundMode);
+    }
+    const bool placed = c.isLabel && !c.mosaic;
+    EXPECT_EQ(labelAfter.x, placed ? 15 : kElsewhere.x);
+    EXPECT_EQ(labelAfter.y, placed ? clientHeight - 15 : kElsewhere.y);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, ColourQuery,
+    testing::Values(QueryCase{"LabelInFrameMode", false, WM_CTLCOLORSTATIC,
+                              [](COverlayProbe& o, HWND) { return o.Label(); }, true},
+                    QueryCase{"LabelInMosaicMode", true, WM_CTLCOLORSTATIC,
+                              [](COverlayProbe& o, HWND) { return o.Label(); }, true},
+                    QueryCase{"DialogBackground", false, WM_CTLCOLORDLG,
+                              [](COverlayProbe& o, HWND) { return o.m_hWnd; }, false},
+                    QueryCase{"AnotherStatic", false, WM_CTLCOLORSTATIC,
+                              [](COverlayProbe&, HWND other) { return other; }, false}),
+    NameOf<QueryCase>);
+
+TEST(Label, FollowsTheBottomEdgeAtItsFirstPaintAfterAResize)
+{
+    COverlayProbe overlay;
+    bool resized = false;
+    POINT before{};
+    POINT after{};
+    ModalScript script(overlay, {
+        [&] {
+            before = PlaceInParent(overlay.Label());
+            resized = overlay.SetClientSize(overlay.m_clientWidth + 30, overlay.m_clientHeight + 40);
+        },
+        [&] {
+            after = PlaceInParent(overlay.Label());
+            ::PostMessageW(overlay.m_hWnd, WM_COMMAND, IDCANCEL, 0);
+        },
+    });
+    ASSERT_EQ(overlay.DoModal(), IDCANCEL);
+    ASSERT_TRUE(script.Finished());
+    ASSERT_TRUE(resized);
+
+    EXPECT_EQ(before.x, 15);
+    EXPECT_EQ(after.x, 15);
+    EXPECT_EQ(after.y, before.y + 40);
+    EXPECT_EQ(after.y, overlay.m_clientHeight - 15);
+}
+
+// The web page the label opens.
+constexpr const char* kHistoryAddress = "https://tessaro.example.com/blog/history";
+constexpr const wchar_t* kAppPaths = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\chrome.exe";
+
+std::wstring FolderOfThisProgram()
+{
+    wchar_t self[MAX_PATH];
+    std::wstring path(self, ::GetModuleFileNameW(nullptr, self, MAX_PATH));
+    return path.substr(0, path.find_last_of(L'\\') + 1);
+}
+
+// A folder of its own under the temporary folder with a copy of the stand-in as chrome.exe,
+// removed with what the stand-in wrote there.
+class ChromeFolder {
+public:
+    explicit ChromeFolder(const wchar_t* name)
+    {
+        wchar_t temp[MAX_PATH];
+        ::GetTempPathW(MAX_PATH, temp);
+        m_path = std::wstring(temp) + L"tessaro-" + name + L"-" + std::to_wstring(::GetCurrentProcessId());
+        ::CreateDirectoryW(m_path.c_str(), nullptr);
+        ::CopyFileW((FolderOfThisProgram() + L"chrome-stand-in.exe").c_str(), Chrome().c_str(), FALSE);
+    }
+    ~ChromeFolder()
+    {
+        for (const wchar_t* file : {L"\\chrome.exe", L"\\started.txt", L"\\started.partial"})
+            ::DeleteFileW((m_path + file).c_str());
+        ::RemoveDirectoryW(m_path.c_str());
+    }
+    ChromeFolder(const ChromeFolder&) = delete;
+    ChromeFolder& operator=(const ChromeFolder&) = delete;
+
+    const std::wstring& Path() const { return m_path; }
+    std::wstring Chrome() const { return m_path + L"\\chrome.exe"; }
+
+    // The arguments the stand-in here was started with, one a line; empty until it was.
+    std::optional<std::string> Started() const
+    {
+        std::ifstream file(std::filesystem::path(m_path + L"\\started.txt"), std::ios::binary);
+        if (!file)
+            return std::nullopt;
+        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+
+private:
+    std::wstring m_path;
+};
+
+// Where, besides the current directory, a chrome.exe lies.
+enum class Where { UserRegistration, MachineRegistration, SearchPath, Nowhere };
+
+struct BrowserCase {
+    const char* name;
+    Where where;
+
+    friend void PrintTo(const BrowserCase& c, std::ostream* out) { *out << c.name; }
+};
+
+// Sets the system up for one case, and back as it was afterwards.
+class ChromeOnTheSystem {
+public:
+    ChromeOnTheSystem(Where where, const ChromeFolder& chrome, const ChromeFolder& currentDirectory)
+    {
+        RemoveRegistrations();
+        m_path.resize(::GetEnvironmentVariableW(L"PATH", nullptr, 0));
+        m_path.resize(::GetEnvironmentVariableW(L"PATH", m_path.data(), static_cast<DWORD>(m_path.size())));
+        m_directory.resize(MAX_PATH);
+        m_directory.resize(::GetCurrentDirectoryW(MAX_PATH, m_directory.data()));
+        ::SetCurrentDirectoryW(currentDirectory.Path().c_str());
+
+        const std::wstring chromePath = chrome.Chrome();
+        const auto registerIn = [&chromePath](HKEY root) {
+            ::RegSetKeyValueW(root, kAppPaths, nullptr, REG_SZ, chromePath.c_str(),
+                              static_cast<DWORD>((chromePath.size() + 1) * sizeof(wchar_t)));
+        };
+        // A relative entry would be looked up in the current directory.
+        std::wstring path = L".;" + m_path;
+        switch (where) {
+        case Where::UserRegistration: registerIn(HKEY_CURRENT_USER); break;
+        case Where::MachineRegistration: registerIn(HKEY_LOCAL_MACHINE); break;
+        case Where::SearchPath: path = chrome.Path() + L";" + path; break;
+        case Where::Nowhere: break;
+        }
+        ::SetEnvironmentVariableW(L"PATH", path.c_str());
+    }
+    ~ChromeOnTheSystem()
+    {
+        RemoveRegistrations();
+        ::SetEnvironmentVariableW(L"PATH", m_path.c_str());
+        ::SetCurrentDirectoryW(m_directory.c_str());
+    }
+    ChromeOnTheSystem(const ChromeOnTheSystem&) = delete;
+    ChromeOnTheSystem& operator=(const ChromeOnTheSystem&) = delete;
+
+private:
+    static void RemoveRegistrations()
+    {
+        ::RegDeleteTreeW(HKEY_CURRENT_USER, kAppPaths);
+        ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, kAppPaths);
+    }
+
+    std::wstring m_path;
+    std::wstring m_directory;
+};
+
+// A pixel of the label's text, on the screen; none until the label shows.
+std::optional<POINT> PointOnTheLabelsText(HWND label)
+{
+    RECT area;
+    ::GetWindowRect(label, &area);
+    const Picture shown = ReadScreen(area);
+    for (int y = 0; y < shown.height; ++y)
+        for (int x = 0; x < shown.width; ++x)
+            if (shown.At(x, y) == OnScreen(kLabelTextColor))
+                return POINT{area.left + x, area.top + y};
+    return std::nullopt;
+}
+
+class LabelClick : public testing::TestWithParam<BrowserCase> {};
+
+TEST_P(LabelClick, StartsTheChromeOfTheSystemWithTheHistoryPageAndNeverOneInTheCurrentDirectory)
+{
+    const BrowserCase& c = GetParam();
+    const ChromeFolder chrome(L"chrome");
+    const ChromeFolder currentDirectory(L"current");
+    const ChromeOnTheSystem system(c.where, chrome, currentDirectory);
+    const bool expectStart = c.where != Where::Nowhere;
+    COverlayProbe overlay;
+    std::optional<POINT> text;
+    std::optional<bool> mosaicAfter;
+    std::optional<bool> draggingAfter;
+    ModalScript script(overlay, {
+        [&] { return (text = PointOnTheLabelsText(overlay.Label())).has_value(); },
+        [&] { ClickLeftAt(*text); },
+        // Windows starts the program on its own; only its note shows that it ran.
+        expectStart ? ModalScript::Step([&] { return chrome.Started().has_value(); }) : Pause(3000),
+        [&] {
+            mosaicAfter = overlay.m_mosaicShown;
+            draggingAfter = overlay.m_dragging;
+            ::PostMessageW(overlay.m_hWnd, WM_COMMAND, IDCANCEL, 0);
+        },
+    });
+    EXPECT_EQ(overlay.DoModal(), IDCANCEL);
+    EXPECT_TRUE(script.Finished());
+
+    if (expectStart)
+        EXPECT_EQ(chrome.Started().value_or("(not started)"), std::string(kHistoryAddress) + "\n");
+    else
+        EXPECT_FALSE(chrome.Started().has_value());
+    EXPECT_FALSE(currentDirectory.Started().has_value()) << "the chrome.exe in the current directory was started";
+    EXPECT_EQ(mosaicAfter, false);
+    EXPECT_EQ(draggingAfter, false);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ChromeLocations, LabelClick,
+    testing::Values(BrowserCase{"RegisteredForTheUser", Where::UserRegistration},
+                    BrowserCase{"RegisteredForTheMachine", Where::MachineRegistration},
+                    BrowserCase{"OnTheSearchPath", Where::SearchPath},
+                    BrowserCase{"OnlyInTheCurrentDirectory", Where::Nowhere}),
+    NameOf<BrowserCase>);
+
+}  // namespace

@@ -1,0 +1,56 @@
+#include "res/resource.h"
+#include "tests/overlay/OverlayProbe.h"
+
+#include <gtest/gtest.h>
+
+#include <iterator>
+
+namespace {
+
+using Handler = LRESULT (*)(CCmdTarget&, UINT, WPARAM, LPARAM);
+
+struct Entry {
+    const char* what;
+    UINT message;
+    UINT id;
+    UINT code;
+    Handler handler;
+};
+
+using namespace MessageCrackers;
+
+// The overlay's twelve entries in their order, and the capture change after them, which
+// ends a drag whose mouse another window took.
+const Entry kExpected[] = {
+    {"WM_PAINT", WM_PAINT, 0, 0, &Void<&COverlayProbe::OnPaint>},
+    {"WM_QUERYDRAGICON", WM_QUERYDRAGICON, 0, 0, &Handle<&COverlayProbe::OnQueryDragIcon>},
+    {"IDOK", WM_COMMAND, IDOK, 0, &Void<&COverlayProbe::OnOkCommand>},
+    {"IDCANCEL", WM_COMMAND, IDCANCEL, 0, &Void<&COverlayProbe::OnCancelCommand>},
+    {"WM_LBUTTONDOWN", WM_LBUTTONDOWN, 0, 0, &Mouse<&COverlayProbe::OnLButtonDown>},
+    {"WM_LBUTTONUP", WM_LBUTTONUP, 0, 0, &Mouse<&COverlayProbe::OnLButtonUp>},
+    {"WM_MOUSEMOVE", WM_MOUSEMOVE, 0, 0, &Mouse<&COverlayProbe::OnMouseMove>},
+    {"WM_DESTROY", WM_DESTROY, 0, 0, &Void<&COverlayProbe::OnDestroy>},
+    {"WM_SIZE", WM_SIZE, 0, 0, &Size<&COverlayProbe::OnSize>},
+    {"WM_LBUTTONDBLCLK", WM_LBUTTONDBLCLK, 0, 0, &Mouse<&COverlayProbe::OnLButtonDblClk>},
+    {"STN_CLICKED from the label", WM_COMMAND, IDC_LABEL, STN_CLICKED, &Void<&COverlayProbe::OnLabelClicked>},
+    {"WM_CTLCOLOR", WM_CTLCOLOR, 0, 0, &CtlColor<&COverlayProbe::OnCtlColor>},
+    {"WM_CAPTURECHANGED", WM_CAPTURECHANGED, 0, 0, &Window<&COverlayProbe::OnCaptureChanged>},
+};
+
+TEST(MessageMap, HoldsTheOverlaysEntriesInOrderOverTheExtendedDialogsMap)
+{
+    const MessageMap* map = COverlayProbe::OverlayMessageMap();
+
+    EXPECT_EQ(map->base, COverlayProbe::DialogExMessageMapAccessor());
+    ASSERT_EQ(map->count, std::size(kExpected));
+    for (std::size_t i = 0; i < map->count; ++i) {
+        const MessageMapEntry& entry = map->entries[i];
+        const Entry& expected = kExpected[i];
+        EXPECT_EQ(entry.message, expected.message) << "entry " << i + 1 << ": " << expected.what;
+        EXPECT_EQ(entry.id, expected.id) << "entry " << i + 1 << ": " << expected.what;
+        EXPECT_EQ(entry.code, expected.code) << "entry " << i + 1 << ": " << expected.what;
+        EXPECT_EQ(entry.handler, expected.handler) << "entry " << i + 1 << ": " << expected.what;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,75 @@
+#include "tests/overlay/OverlayProbe.h"
+
+#include "res/resource.h"
+
+// The messages go on to their default processing, so the dialog behaves as it would.
+BEGIN_MESSAGE_MAP(COverlayProbe, CTessaroDlg)
+    {WM_ERASEBKGND, 0, 0, &COverlayProbe::NoteErasure},
+    {WM_ICONERASEBKGND, 0, 0, &COverlayProbe::NoteIconErasure},
+    {WM_WINDOWPOSCHANGING, 0, 0, &COverlayProbe::NoteWindowPos},
+END_MESSAGE_MAP()
+
+BOOL COverlayProbe::OnInitDialog()
+{
+    if (m_layeredBeforeSetUp)
+        ::SetWindowLongPtrW(m_hWnd, GWL_EXSTYLE, ::GetWindowLongPtrW(m_hWnd, GWL_EXSTYLE) | WS_EX_LAYERED);
+    return CTessaroDlg::OnInitDialog();
+}
+
+HWND COverlayProbe::Label() const
+{
+    return ::GetDlgItem(m_hWnd, IDC_LABEL);
+}
+
+std::vector<std::uint32_t> COverlayProbe::Pixels() const
+{
+    return {m_pixels.get(), m_pixels.get() + static_cast<std::size_t>(m_bufferWidth) * m_bufferHeight};
+}
+
+bool COverlayProbe::SetClientSize(int width, int height)
+{
+    RECT outer;
+    RECT client;
+    ::GetWindowRect(m_hWnd, &outer);
+    ::GetClientRect(m_hWnd, &client);
+    ::SetWindowPos(m_hWnd, nullptr, 0, 0, width + (outer.right - outer.left) - client.right,
+                   height + (outer.bottom - outer.top) - client.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ::GetClientRect(m_hWnd, &client);
+    return client.right == width && client.bottom == height;
+}
+
+RECT COverlayProbe::ClientOnScreen() const
+{
+    RECT client;
+    ::GetClientRect(m_hWnd, &client);
+    ::MapWindowPoints(m_hWnd, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    return client;
+}
+
+POINT COverlayProbe::OnBorder(int n) const
+{
+    POINT point{0, 20 + 9 * n};
+    ::ClientToScreen(m_hWnd, &point);
+    return point;
+}
+
+LRESULT COverlayProbe::NoteErasure(CCmdTarget& target, UINT, WPARAM, LPARAM)
+{
+    auto& probe = static_cast<COverlayProbe&>(target);
+    ++probe.m_erasures;
+    return probe.Default();
+}
+
+LRESULT COverlayProbe::NoteIconErasure(CCmdTarget& target, UINT, WPARAM wParam, LPARAM)
+{
+    auto& probe = static_cast<COverlayProbe&>(target);
+    probe.m_iconErasures.push_back(reinterpret_cast<HDC>(wParam));
+    return probe.Default();
+}
+
+LRESULT COverlayProbe::NoteWindowPos(CCmdTarget& target, UINT, WPARAM, LPARAM lParam)
+{
+    auto& probe = static_cast<COverlayProbe&>(target);
+    probe.m_windowPos.push_back(*reinterpret_cast<const WINDOWPOS*>(lParam));
+    return probe.Default();
+}

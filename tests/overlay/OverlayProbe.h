@@ -1,0 +1,72 @@
+#pragma once
+
+#include "overlay/TessaroDlg.h"
+
+#include <cstdint>
+#include <vector>
+
+// The overlay as the program runs it, with its state and operations in reach of the tests
+// and a note of what its window was asked to do that a user would not see directly.
+class COverlayProbe : public CTessaroDlg {
+public:
+    using CTessaroDlg::DrawFrame;
+    using CTessaroDlg::ResizeFrameSurface;
+
+    // The handlers, for the message-map test.
+    using CTessaroDlg::OnCancelCommand;
+    using CTessaroDlg::OnCaptureChanged;
+    using CTessaroDlg::OnCtlColor;
+    using CTessaroDlg::OnDestroy;
+    using CTessaroDlg::OnLabelClicked;
+    using CTessaroDlg::OnLButtonDblClk;
+    using CTessaroDlg::OnLButtonDown;
+    using CTessaroDlg::OnLButtonUp;
+    using CTessaroDlg::OnMouseMove;
+    using CTessaroDlg::OnOkCommand;
+    using CTessaroDlg::OnPaint;
+    using CTessaroDlg::OnQueryDragIcon;
+    using CTessaroDlg::OnSize;
+
+    using CTessaroDlg::m_appIcon;
+    using CTessaroDlg::m_bufferHeight;
+    using CTessaroDlg::m_bufferWidth;
+    using CTessaroDlg::m_clientHeight;
+    using CTessaroDlg::m_clientWidth;
+    using CTessaroDlg::m_dragging;
+    using CTessaroDlg::m_frameBitmap;
+    using CTessaroDlg::m_frameDC;
+    using CTessaroDlg::m_labelPending;
+    using CTessaroDlg::m_lastCursor;
+    using CTessaroDlg::m_mosaicShown;
+    using CTessaroDlg::m_pixels;
+
+    static const MessageMap* OverlayMessageMap() { return CTessaroDlg::GetThisMessageMap(); }
+    static auto DialogExMessageMapAccessor() { return &CDialogEx::GetThisMessageMap; }
+
+    HWND Label() const;
+    // The frame surface's pixel buffer, copied.
+    std::vector<std::uint32_t> Pixels() const;
+    // Resizes the window to a client area of this size, its corner staying; false if the
+    // window won't take the size.
+    bool SetClientSize(int width, int height);
+    // The client area in screen coordinates.
+    RECT ClientOnScreen() const;
+    // A point of the border line (client column 0), in screen coordinates; each `n` gives
+    // another point, far enough from the others that clicks there do not pair up.
+    POINT OnBorder(int n = 0) const;
+
+    bool m_layeredBeforeSetUp = false;  // made layered just before OnInitDialog runs
+    int m_erasures = 0;                  // background erasures of the dialog
+    std::vector<HDC> m_iconErasures;     // WM_ICONERASEBKGND, with the DC it came with
+    std::vector<WINDOWPOS> m_windowPos;  // the dialog's WM_WINDOWPOSCHANGING, in order
+
+protected:
+    BOOL OnInitDialog() override;
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    static LRESULT NoteErasure(CCmdTarget& target, UINT, WPARAM, LPARAM);
+    static LRESULT NoteIconErasure(CCmdTarget& target, UINT, WPARAM wParam, LPARAM);
+    static LRESULT NoteWindowPos(CCmdTarget& target, UINT, WPARAM, LPARAM lParam);
+};

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "imaging/RandomSource.h"
+#include "platform/Windows.h"
+
+#include <cstdint>
+#include <functional>
+#include <thread>
+#include <vector>
+
+// A picture read back as 0x00RRGGBB words, row 0 at the top.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> words;
+
+    std::uint32_t At(int x, int y) const { return words[static_cast<std::size_t>(y) * width + x]; }
+};
+
+// The part of a picture inside the rectangle (in the picture's coordinates).
+Picture Crop(const Picture& picture, const RECT& area);
+
+// What a device context holds in the rectangle, read through a 32-bit DIB.
+Picture ReadPixels(HDC dc, const RECT& area);
+// What is on the screen in the rectangle (screen coordinates), or on all of it.
+Picture ReadScreen(const RECT& area);
+Picture ReadWholeScreen();
+
+// The words of a COLORREF (0x00BBGGRR) as a picture holds them (0x00RRGGBB).
+constexpr std::uint32_t WordOf(COLORREF colour)
+{
+    return (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
+}
+
+// The picture scrambled with numbers from `random`, as the overlay scrambles its capture.
+std::vector<std::uint32_t> Scrambled(const Picture& picture, RandomSource& random);
+
+// A picture that differs from pixel to pixel, for a window beneath the overlay.
+COLORREF Gradient(int x, int y);
+
+// The word the screen shows for a colour, at the display's depth.
+std::uint32_t OnScreen(COLORREF colour);
+
+// A plain window that covers the screen beneath the overlay and shows a known picture:
+// the colour of each screen pixel is given by `colourAt`. It lives on a thread of its own,
+// as another program's window would, and is on the screen when the constructor returns.
+class Backdrop {
+public:
+    explicit Backdrop(std::function<COLORREF(int x, int y)> colourAt);
+    ~Backdrop();
+    Backdrop(const Backdrop&) = delete;
+    Backdrop& operator=(const Backdrop&) = delete;
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND, UINT, WPARAM, LPARAM);
+    void Run(HANDLE ready);
+    void Paint();
+
+    std::function<COLORREF(int, int)> m_colourAt;
+    std::vector<std::uint32_t> m_words;
+    HWND m_window = nullptr;
+    std::thread m_thread;
+};
