@@ -6,6 +6,11 @@ namespace {
 
 constexpr int kLabelInset = 15;  // from the left and the bottom edge of the client area
 
+void PlaceLabel(CWnd* label, int clientHeight)
+{
+    label->SetWindowPos(nullptr, kLabelInset, clientHeight - kLabelInset, 0, 0, SWP_NOSIZE);
+}
+
 }  // namespace
 
 void CTessaroDlg::DrawFrame(CDC* dc)
@@ -18,7 +23,11 @@ void CTessaroDlg::DrawFrame(CDC* dc)
     ::Rectangle(dc->m_hDC, 0, 0, m_clientWidth, m_clientHeight);
 
     if (m_labelPending) {
-        GetDlgItem(IDC_LABEL)->ShowWindow(SW_SHOW);
+        // After the window shrank the label may stand outside the client area, where it never
+        // paints and so never asks for its place: put it there before showing it.
+        CWnd* label = GetDlgItem(IDC_LABEL);
+        PlaceLabel(label, m_clientHeight);
+        label->ShowWindow(SW_SHOW);
         m_labelPending = false;
     }
 }
@@ -57,6 +66,6 @@ HBRUSH CTessaroDlg::OnCtlColor(CDC* dc, CWnd* control, UINT ctlType)
     dc->SetBkMode(TRANSPARENT);
     // The label follows the bottom edge: every paint of it in frame mode puts it back in place.
     if (!m_mosaicShown)
-        control->SetWindowPos(nullptr, kLabelInset, m_clientHeight - kLabelInset, 0, 0, SWP_NOSIZE);
+        PlaceLabel(control, m_clientHeight);
     return static_cast<HBRUSH>(::GetStockObject(NULL_BRUSH));
 }

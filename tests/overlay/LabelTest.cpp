@@ -133,19 +133,29 @@ INSTANTIATE_TEST_SUITE_P(
                               [](COverlayProbe&, HWND other) { return other; }, false}),
     NameOf<QueryCase>);
 
-TEST(Label, FollowsTheBottomEdgeAtItsFirstPaintAfterAResize)
+struct ResizeCase {
+    const char* name;
+    int grow;  // pixels added to the client area's width and height, or taken away
+
+    friend void PrintTo(const ResizeCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class LabelAfterResize : public testing::TestWithParam<ResizeCase> {};
+
+// Shrinking by more than the inset leaves the label outside the client area, where it never
+// paints and so would never put itself back.
+TEST_P(LabelAfterResize, StandsAtTheNewBottomEdgeAndShows)
 {
+    const ResizeCase& c = GetParam();
     COverlayProbe overlay;
     bool resized = false;
-    POINT before{};
     POINT after{};
+    bool visible = false;
     ModalScript script(overlay, {
-        [&] {
-            before = PlaceInParent(overlay.Label());
-            resized = overlay.SetClientSize(overlay.m_clientWidth + 30, overlay.m_clientHeight + 40);
-        },
+        [&] { resized = overlay.SetClientSize(overlay.m_clientWidth + c.grow, overlay.m_clientHeight + c.grow); },
         [&] {
             after = PlaceInParent(overlay.Label());
+            visible = ::IsWindowVisible(overlay.Label());
             ::PostMessageW(overlay.m_hWnd, WM_COMMAND, IDCANCEL, 0);
         },
     });
@@ -153,11 +163,15 @@ TEST(Label, FollowsTheBottomEdgeAtItsFirstPaintAfterAResize)
     ASSERT_TRUE(script.Finished());
     ASSERT_TRUE(resized);
 
-    EXPECT_EQ(before.x, 15);
     EXPECT_EQ(after.x, 15);
-    EXPECT_EQ(after.y, before.y + 40);
     EXPECT_EQ(after.y, overlay.m_clientHeight - 15);
+    EXPECT_TRUE(visible);
 }
+
+INSTANTIATE_TEST_SUITE_P(Sizes, LabelAfterResize,
+                         testing::Values(ResizeCase{"Grown", 40}, ResizeCase{"ShrunkByLessThanTheInset", -10},
+                                         ResizeCase{"ShrunkPastTheLabel", -80}),
+                         NameOf<ResizeCase>);
 
 // The web page the label opens.
 constexpr const char* kHistoryAddress = "https://tessaro.example.com/blog/history";
