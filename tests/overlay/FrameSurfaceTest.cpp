@@ -60,13 +60,13 @@ TEST(FrameSurface, IsUsedAgainWhenMosaicModeIsEnteredAgainAtTheSameSize)
     ModalScript script(overlay, {
         [&] {
             made = Surface::Of(overlay);
-            ClickLeftAt(overlay.OnBorder(0), 2);
+            SendLeftClicksAt(overlay.OnBorder(0), 2);
         },
         [&] { return overlay.m_mosaicShown; },
         [&] {
             used.push_back(Surface::Of(overlay));
             firstPicture = overlay.Pixels();
-            ClickLeftAt(overlay.OnBorder(3), 2);  // leaves mosaic mode and enters it again
+            SendLeftClicksAt(overlay.OnBorder(3), 2);  // leaves mosaic mode and enters it again
         },
         [&] { return overlay.m_mosaicShown && overlay.Pixels() != firstPicture; },
         [&] {
@@ -120,7 +120,7 @@ TEST_P(ResizedSurface, IsMadeAgainAtTheNewSizeAndTheCaptureFillsItExactly)
         [&] {
             client = overlay.ClientOnScreen();
             SeedRandom(kSeed);
-            ClickLeftAt(OnBorderAt(overlay, c.height / 2), 2);
+            SendLeftClicksAt(OnBorderAt(overlay, c.height / 2), 2);
         },
         [&] { return overlay.m_mosaicShown; },
         [&] {
@@ -173,7 +173,7 @@ TEST(FrameSurface, ThatIsNotThirtyTwoBitsAPixelStillGivesTheScreensColoursAndTak
             bitsPerPixel = header.bmBitsPixel;
             client = overlay.ClientOnScreen();
             SeedRandom(kSeed);
-            ClickLeftAt(overlay.OnBorder(), 2);
+            SendLeftClicksAt(overlay.OnBorder(), 2);
         },
         [&] { return overlay.m_mosaicShown; },
         [&] {
@@ -263,7 +263,7 @@ TEST_P(SizeWithoutSurface, DoubleClickStaysInFrameModeAndOneAtASizeThatFitsWorks
         [&] {
             before = Surface::Of(overlay);
             ::SendMessageW(overlay.m_hWnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(c.width, c.height));
-            ClickLeftAt(overlay.OnBorder(0), 2);
+            SendLeftClicksAt(overlay.OnBorder(0), 2);
         },
         // The clicks have been handled; the double-click's handler was abandoned.
         [&] {
@@ -277,7 +277,7 @@ TEST_P(SizeWithoutSurface, DoubleClickStaysInFrameModeAndOneAtASizeThatFitsWorks
         [&] {
             client = overlay.ClientOnScreen();
             SeedRandom(kSeed);
-            ClickLeftAt(overlay.OnBorder(3), 2);
+            SendLeftClicksAt(overlay.OnBorder(3), 2);
         },
         [&] { return overlay.m_mosaicShown; },
         [&] {

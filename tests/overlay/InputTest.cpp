@@ -104,7 +104,7 @@ TEST(Drag, MovesTheWindowByTheCursorsTravelAtEveryMoveAndRaisesIt)
                                   start.top + 50, 60, 40, nullptr, nullptr, nullptr, nullptr);
         ::ShowWindow(other, SW_SHOWNOACTIVATE);
         cursor = overlay.OnBorder();
-        PressLeftAt(cursor);
+        SendLeftPressAt(cursor);
     }};
     steps.push_back([&] { return overlay.m_dragging; });
     for (const Travel& travel : travels) {
@@ -113,7 +113,7 @@ TEST(Drag, MovesTheWindowByTheCursorsTravelAtEveryMoveAndRaisesIt)
             overlay.m_windowPos.clear();
             movesBefore = moves.Moves();
             cursor = Offset(cursor, travel.dx, travel.dy);
-            MoveMouseTo(cursor);
+            SendMouseMoveTo(cursor);
         });
         steps.push_back([&] { return moves.Moves() > movesBefore; });
         steps.push_back([&] {
@@ -124,11 +124,11 @@ TEST(Drag, MovesTheWindowByTheCursorsTravelAtEveryMoveAndRaisesIt)
             asked.push_back(overlay.m_windowPos.empty() ? WINDOWPOS{} : overlay.m_windowPos.front());
         });
     }
-    steps.push_back([&] { ReleaseLeftAt(cursor); });
+    steps.push_back([&] { SendLeftReleaseAt(cursor); });
     steps.push_back([&] { return !overlay.m_dragging; });
     steps.push_back([&] {
         movesBefore = moves.Moves();
-        MoveMouseTo(Offset(cursor, 0, 12));
+        SendMouseMoveTo(Offset(cursor, 0, 12));
     });
     steps.push_back([&] { return moves.Moves() > movesBefore; });
     steps.push_back([&] {
@@ -173,12 +173,12 @@ TEST(Drag, EndsWhenAnotherWindowTakesTheMouseSoTheWindowNoLongerFollowsTheCursor
             thief = ::CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10,
                                       nullptr, nullptr, nullptr, nullptr);
             cursor = overlay.OnBorder();
-            PressLeftAt(cursor);
+            SendLeftPressAt(cursor);
         },
         [&] { return overlay.m_dragging; },
         [&] {
             ::SetCapture(thief);
-            ReleaseLeftAt(cursor);
+            SendLeftReleaseAt(cursor);
         },
         [&] {
             draggingAfterTheft = overlay.m_dragging;
@@ -187,7 +187,7 @@ TEST(Drag, EndsWhenAnotherWindowTakesTheMouseSoTheWindowNoLongerFollowsTheCursor
             movesBefore = moves.Moves();
             // Along the border line, which stays under the cursor if the window follows.
             cursor.y += 15;
-            MoveMouseTo(cursor);
+            SendMouseMoveTo(cursor);
         },
         [&] { return moves.Moves() > movesBefore; },
         [&] {
@@ -221,7 +221,7 @@ TEST(DoubleClick, CapturesWhatLiesBeneathScramblesItAndShowsIt)
         [&] {
             client = overlay.ClientOnScreen();
             SeedRandom(kSeed);
-            ClickLeftAt(overlay.OnBorder(0), 2);
+            SendLeftClicksAt(overlay.OnBorder(0), 2);
         },
         [&] { return overlay.m_mosaicShown; },
         [&] {
@@ -229,7 +229,7 @@ TEST(DoubleClick, CapturesWhatLiesBeneathScramblesItAndShowsIt)
             labelVisibleInMosaic = ::IsWindowVisible(overlay.Label());
             shown = ReadScreen(client).words;
             // Far enough from the first, so that its clicks do not pair up with those.
-            ClickLeftAt(overlay.OnBorder(4), 2);
+            SendLeftClicksAt(overlay.OnBorder(4), 2);
         },
         [&] { return overlay.m_mosaicShown && overlay.Pixels() != first; },
         [&] {
@@ -272,7 +272,7 @@ TEST(DoubleClick, CapturesNeitherTheBorderLineNorTheLabel)
     std::vector<ModalScript::Step> steps;
     for (int round = 0; round < 3; ++round) {
         steps.push_back(FrameOnScreen(overlay, beneath));
-        steps.push_back([&overlay, round] { ClickLeftAt(overlay.OnBorder(2 * round), 2); });
+        steps.push_back([&overlay, round] { SendLeftClicksAt(overlay.OnBorder(2 * round), 2); });
         steps.push_back([&overlay] { return overlay.m_mosaicShown; });
         steps.push_back([&, round] {
             const std::uint32_t uniform = OnScreen(Uniform(0, 0));
@@ -280,7 +280,7 @@ TEST(DoubleClick, CapturesNeitherTheBorderLineNorTheLabel)
             for (const std::uint32_t word : overlay.Pixels())
                 wrong += (word & 0x00FFFFFF) != uniform;
             wrongPixels.push_back(wrong);
-            ClickLeftAt(overlay.OnBorder(2 * round + 1));  // back to frame mode
+            SendLeftClicksAt(overlay.OnBorder(2 * round + 1));  // back to frame mode
         });
     }
     steps.push_back([&] { ::PostMessageW(overlay.m_hWnd, WM_COMMAND, IDCANCEL, 0); });
@@ -312,7 +312,7 @@ TEST_P(Ending, EndsTheModalRunAndReleasesTheFrameSurface)
     bool mosaicAtTheEnd = !c.mosaic;
     std::vector<ModalScript::Step> steps;
     if (c.mosaic) {
-        steps.push_back([&] { ClickLeftAt(overlay.OnBorder(), 2); });
+        steps.push_back([&] { SendLeftClicksAt(overlay.OnBorder(), 2); });
         steps.push_back([&] { return overlay.m_mosaicShown; });
     }
     steps.push_back([&] {

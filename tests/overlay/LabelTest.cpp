@@ -306,7 +306,7 @@ TEST_P(LabelClick, StartsTheChromeOfTheSystemWithTheHistoryPageAndNeverOneInTheC
     std::optional<bool> draggingAfter;
     ModalScript script(overlay, {
         [&] { return (text = PointOnTheLabelsText(overlay.Label())).has_value(); },
-        [&] { ClickLeftAt(*text); },
+        [&] { SendLeftClicksAt(*text); },
         // Windows starts the program on its own; only its note shows that it ran.
         expectStart ? ModalScript::Step([&] { return chrome.Started().has_value(); }) : Pause(3000),
         [&] {

@@ -21,22 +21,22 @@ void SendButtons(POINT screen, std::initializer_list<DWORD> buttons)
 
 }  // namespace
 
-void MoveMouseTo(POINT screen)
+void SendMouseMoveTo(POINT screen)
 {
     SendButtons(screen, {MOUSEEVENTF_MOVE});
 }
 
-void PressLeftAt(POINT screen)
+void SendLeftPressAt(POINT screen)
 {
     SendButtons(screen, {MOUSEEVENTF_LEFTDOWN});
 }
 
-void ReleaseLeftAt(POINT screen)
+void SendLeftReleaseAt(POINT screen)
 {
     SendButtons(screen, {MOUSEEVENTF_LEFTUP});
 }
 
-void ClickLeftAt(POINT screen, int clicks)
+void SendLeftClicksAt(POINT screen, int clicks)
 {
     for (int i = 0; i < clicks; ++i)
         SendButtons(screen, {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP});
