@@ -43,7 +43,7 @@ struct ColourAnswer {
 };
 
 ColourAnswer Ask(HWND dialog, UINT message, HWND control,
-                 LRESULT (*ask)(HWND, UINT, WPARAM, LPARAM) = &::SendMessageW)
+                 LRESULT (WINAPI* ask)(HWND, UINT, WPARAM, LPARAM) = &::SendMessageW)
 {
     const HDC dc = ::GetDC(control);
     ColourAnswer answer;
@@ -59,8 +59,7 @@ ColourAnswer Ask(HWND dialog, UINT message, HWND control,
 // The dialog manager's own answer, which the base class passes on.
 ColourAnswer AskTheDialogManager(HWND dialog, UINT message, HWND control)
 {
-    return Ask(dialog, message, control,
-               [](HWND w, UINT m, WPARAM wp, LPARAM lp) { return ::DefDlgProcW(w, m, wp, lp); });
+    return Ask(dialog, message, control, &::DefDlgProcW);
 }
 
 struct QueryCase {
