@@ -1,8 +1,10 @@
 # GoogleTest for both kinds of build: Debian's package natively, and built from its
-# sources with the cross compiler for Windows, whose tests CTest runs through Wine.
-if(CMAKE_CROSSCOMPILING)
+# sources with the cross compiler for Windows, whose tests CTest runs through Wine. On
+# Windows itself the toolchain's own GoogleTest package is found instead.
+set(TESSARO_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest's sources, for cross builds")
+if(CMAKE_CROSSCOMPILING AND EXISTS ${TESSARO_GOOGLETEST_SOURCE})
   set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
-  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+  add_subdirectory(${TESSARO_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
 else()
   find_package(GTest REQUIRED)
 endif()
