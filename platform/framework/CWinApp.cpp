@@ -27,11 +27,6 @@ int CWinApp::Run()
     return ExitInstance();
 }
 
-HICON CWinApp::LoadIcon(UINT id) const
-{
-    return ::LoadIconW(AfxGetResourceHandle(), MAKEINTRESOURCEW(id));
-}
-
 CWinApp* AfxGetApp()
 {
     return theApp;

@@ -16,8 +16,6 @@ public:
     virtual int Run();
     virtual int ExitInstance() { return 0; }
 
-    HICON LoadIcon(UINT id) const;
-
     // The standard help command's handler. The program ships no help file, so there is
     // nothing to open.
     void OnHelp() {}

@@ -21,7 +21,6 @@ public:
     ~CWnd() override;
 
     static CWnd* FromHandle(HWND hwnd);
-    HWND GetSafeHwnd() const { return m_hWnd; }
 
     CWnd* GetDlgItem(int id) const { return FromHandle(::GetDlgItem(m_hWnd, id)); }
     int GetDlgCtrlID() const { return ::GetDlgCtrlID(m_hWnd); }
