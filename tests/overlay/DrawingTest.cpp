@@ -218,6 +218,8 @@ struct FrameOnScreen {
         ::GetWindowRect(overlay.Label(), &label);
         const Picture shown = ReadScreen(client);
         const Picture under = Crop(beneath, client);
+        const std::uint32_t line = OnScreen(kBorderColor);
+        const std::uint32_t text = OnScreen(kLabelTextColor);
         FrameOnScreen result;
         for (int y = 0; y < shown.height; ++y) {
             for (int x = 0; x < shown.width; ++x) {
@@ -226,10 +228,10 @@ struct FrameOnScreen {
                 const std::uint32_t pixel = shown.At(x, y);
                 bool right;
                 if (edge) {
-                    right = pixel == OnScreen(kBorderColor);
+                    right = pixel == line;
                 } else if (::PtInRect(&label, onScreen)) {
-                    result.textSeen = result.textSeen || pixel == OnScreen(kLabelTextColor);
-                    right = pixel == OnScreen(kLabelTextColor) || pixel == under.At(x, y);
+                    result.textSeen = result.textSeen || pixel == text;
+                    right = pixel == text || pixel == under.At(x, y);
                 } else {
                     right = pixel == under.At(x, y);
                 }

@@ -222,6 +222,8 @@ private:
 
 // Where, besides the current directory, a chrome.exe lies. The other view is the registry
 // view of the other architecture: a 32-bit Chrome's registration, seen from a 64-bit program.
+// Wine shares the App Paths key between the views (Windows does not), so there that case
+// passes with one view read as well.
 enum class Where { UserRegistration, MachineRegistration, MachineRegistrationInTheOtherView, SearchPath, Nowhere };
 
 constexpr REGSAM kOwnView = sizeof(void*) == 8 ? KEY_WOW64_64KEY : KEY_WOW64_32KEY;
