@@ -1,14 +1,18 @@
 #include "platform/framework/CException.h"
 #include "tests/framework/CaseName.h"
+#include "tests/framework/DebugOutput.h"
 #include "tests/framework/ProbeDialog.h"
 #include "tests/support/KeyInput.h"
 #include "tests/support/ModalScript.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <new>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -279,6 +283,9 @@ TEST(MessageMap, WrappersOfOtherWindowsLastThroughNestedDispatchAndAreDroppedAft
 
 constexpr UINT kCmdAllocateTooMuch = 2101;
 constexpr UINT kCmdResourceMissing = 2102;
+constexpr UINT kCmdStandardError = 2103;
+constexpr UINT kCmdStandardOutOfMemory = 2104;
+constexpr UINT kCmdNotAnException = 2105;
 
 class CThrowingDialog : public CProbeDialog {
 protected:
@@ -293,6 +300,21 @@ protected:
         m_log.push_back("throwing");
         throw CResourceException();
     }
+    void OnStandardError()
+    {
+        m_log.push_back("throwing");
+        throw std::runtime_error("the handler's own error");
+    }
+    void OnStandardOutOfMemory()
+    {
+        m_log.push_back("throwing");
+        throw std::bad_alloc();
+    }
+    void OnNotAnException()
+    {
+        m_log.push_back("throwing");
+        throw 42;
+    }
 
     DECLARE_MESSAGE_MAP()
 };
@@ -300,21 +322,29 @@ protected:
 BEGIN_MESSAGE_MAP(CThrowingDialog, CProbeDialog)
     ON_COMMAND(kCmdAllocateTooMuch, &ThisClass::OnAllocateTooMuch)
     ON_COMMAND(kCmdResourceMissing, &ThisClass::OnResourceMissing)
+    ON_COMMAND(kCmdStandardError, &ThisClass::OnStandardError)
+    ON_COMMAND(kCmdStandardOutOfMemory, &ThisClass::OnStandardOutOfMemory)
+    ON_COMMAND(kCmdNotAnException, &ThisClass::OnNotAnException)
 END_MESSAGE_MAP()
 
 struct ThrowCase {
     const char* name;
     UINT command;
+    const char* named;  // how the trace names the exception
 
     friend void PrintTo(const ThrowCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class ExceptionInHandler : public testing::TestWithParam<ThrowCase> {};
 
-TEST_P(ExceptionInHandler, AbandonsTheHandlerAndTheDialogRunsOn)
+// Whatever a handler throws stops at the dispatch, never unwinding through user32 (which
+// ends the program at once on i686), and leaves a trace in the debugger's output.
+TEST_P(ExceptionInHandler, AbandonsTheHandlerLeavesATraceAndTheDialogRunsOn)
 {
+    const ThrowCase& c = GetParam();
+    const DebugOutput debugOutput;
     CThrowingDialog dialog;
-    const auto post = [&] { ::PostMessageW(dialog.m_hWnd, WM_COMMAND, GetParam().command, 0); };
+    const auto post = [&] { ::PostMessageW(dialog.m_hWnd, WM_COMMAND, c.command, 0); };
     ModalScript script(dialog, {
         post,
         post,
@@ -328,12 +358,20 @@ TEST_P(ExceptionInHandler, AbandonsTheHandlerAndTheDialogRunsOn)
     EXPECT_FALSE(dialog.Saw("allocated"));
     EXPECT_EQ(dialog.Count("OnOK"), 1);
     EXPECT_EQ(dialog.Count("OnDestroy"), 1);
+    const std::string trace =
+        std::string("Tessaro: the handler of message 0x0111 was abandoned: ") + c.named + "\n";
+    const std::vector<std::string> lines = debugOutput.Lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), trace), 2) << "expected twice: " << trace;
 }
 
-INSTANTIATE_TEST_SUITE_P(Exceptions, ExceptionInHandler,
-                         testing::Values(ThrowCase{"OutOfMemory", kCmdAllocateTooMuch},
-                                         ThrowCase{"ResourceMissing", kCmdResourceMissing}),
-                         NameOf<ThrowCase>);
+INSTANTIATE_TEST_SUITE_P(
+    Exceptions, ExceptionInHandler,
+    testing::Values(ThrowCase{"OutOfMemory", kCmdAllocateTooMuch, "CMemoryException"},
+                    ThrowCase{"ResourceMissing", kCmdResourceMissing, "CResourceException"},
+                    ThrowCase{"StandardError", kCmdStandardError, "the handler's own error"},
+                    ThrowCase{"StandardOutOfMemory", kCmdStandardOutOfMemory, "std::bad_alloc"},
+                    ThrowCase{"NotAnException", kCmdNotAnException, "an exception of unknown type"}),
+    NameOf<ThrowCase>);
 
 // Painting that cannot begin: the handler raises before it has painted anything.
 class CFailingPaintDialog : public CProbeDialog {

@@ -220,8 +220,14 @@ private:
     std::wstring m_path;
 };
 
-// Where, besides the current directory, a chrome.exe lies.
-enum class Where { UserRegistration, MachineRegistration, SearchPath, Nowhere };
+// Where, besides the current directory, a chrome.exe lies. The other view is the registry
+// view of the other architecture: a 32-bit Chrome's registration, seen from a 64-bit program.
+// Wine shares the App Paths key between the views (Windows does not), so there that case
+// passes with one view read as well.
+enum class Where { UserRegistration, MachineRegistration, MachineRegistrationInTheOtherView, SearchPath, Nowhere };
+
+constexpr REGSAM kOwnView = sizeof(void*) == 8 ? KEY_WOW64_64KEY : KEY_WOW64_32KEY;
+constexpr REGSAM kOtherView = sizeof(void*) == 8 ? KEY_WOW64_32KEY : KEY_WOW64_64KEY;
 
 struct BrowserCase {
     const char* name;
@@ -243,15 +249,19 @@ public:
         ::SetCurrentDirectoryW(currentDirectory.Path().c_str());
 
         const std::wstring chromePath = chrome.Chrome();
-        const auto registerIn = [&chromePath](HKEY root) {
-            ::RegSetKeyValueW(root, kAppPaths, nullptr, REG_SZ, chromePath.c_str(),
-                              static_cast<DWORD>((chromePath.size() + 1) * sizeof(wchar_t)));
+        const auto registerIn = [&chromePath](HKEY root, REGSAM view) {
+            HKEY key;
+            ::RegCreateKeyExW(root, kAppPaths, 0, nullptr, 0, KEY_SET_VALUE | view, nullptr, &key, nullptr);
+            ::RegSetValueExW(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(chromePath.c_str()),
+                             static_cast<DWORD>((chromePath.size() + 1) * sizeof(wchar_t)));
+            ::RegCloseKey(key);
         };
         // A relative entry would be looked up in the current directory.
         std::wstring path = L".;" + m_path;
         switch (where) {
-        case Where::UserRegistration: registerIn(HKEY_CURRENT_USER); break;
-        case Where::MachineRegistration: registerIn(HKEY_LOCAL_MACHINE); break;
+        case Where::UserRegistration: registerIn(HKEY_CURRENT_USER, 0); break;
+        case Where::MachineRegistration: registerIn(HKEY_LOCAL_MACHINE, kOwnView); break;
+        case Where::MachineRegistrationInTheOtherView: registerIn(HKEY_LOCAL_MACHINE, kOtherView); break;
         case Where::SearchPath: path = chrome.Path() + L";" + path; break;
         case Where::Nowhere: break;
         }
@@ -270,7 +280,8 @@ private:
     static void RemoveRegistrations()
     {
         ::RegDeleteTreeW(HKEY_CURRENT_USER, kAppPaths);
-        ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, kAppPaths);
+        for (const REGSAM view : {kOwnView, kOtherView})
+            ::RegDeleteKeyExW(HKEY_LOCAL_MACHINE, kAppPaths, view, 0);
     }
 
     std::wstring m_path;
@@ -330,6 +341,8 @@ INSTANTIATE_TEST_SUITE_P(
     ChromeLocations, LabelClick,
     testing::Values(BrowserCase{"RegisteredForTheUser", Where::UserRegistration},
                     BrowserCase{"RegisteredForTheMachine", Where::MachineRegistration},
+                    BrowserCase{"RegisteredForTheMachineInTheOtherRegistryView",
+                                Where::MachineRegistrationInTheOtherView},
                     BrowserCase{"OnTheSearchPath", Where::SearchPath},
                     BrowserCase{"OnlyInTheCurrentDirectory", Where::Nowhere}),
     NameOf<BrowserCase>);
