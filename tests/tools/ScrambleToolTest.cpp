@@ -135,7 +135,7 @@ TEST(ScrambleTool, HelpListsEveryOptionWithAnExampleOfARegion)
     EXPECT_EQ(run.err, "");
     EXPECT_TRUE(run.out.starts_with("Usage: tessaro-scramble [--region X,Y,W,H]... [--seed N] IN OUT\n")) << run.out;
     for (const char* option : {"\n  --region X,Y,W,H  ", "\n  --seed N  ", "\n  --version  ", "\n  --help  ",
-                               "\n  tessaro-scramble --region 40,120,300,24 ", "standard input", "EXIF"})
+                               "\n    tessaro-scramble --region 40,120,300,24 ", "standard input", "EXIF"})
         EXPECT_NE(run.out.find(option), std::string::npos) << option;
 }
 

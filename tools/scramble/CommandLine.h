@@ -32,9 +32,14 @@ inline constexpr std::string_view kHelpText =
     "  --help            show this text\n"
     "\n"
     "Examples:\n"
-    "  tessaro-scramble screenshot.png mosaic.png\n"
-    "  tessaro-scramble --region 40,120,300,24 --region 40,200,180,24 shot.jpg hidden.png\n"
-    "  tessaro-scramble --seed 7 - - < shot.png > mosaic.png\n";
+    "  The whole screenshot:\n"
+    "    tessaro-scramble screenshot.png mosaic.png\n"
+    "\n"
+    "  Only two lines of it, a JPEG this time:\n"
+    "    tessaro-scramble --region 40,120,300,24 --region 40,200,180,24 shot.jpg hidden.png\n"
+    "\n"
+    "  The same mosaic every time, through a pipe:\n"
+    "    tessaro-scramble --seed 7 - - < shot.png > mosaic.png\n";
 
 // What the user asked for.
 struct ScrambleCommand {
