@@ -13,6 +13,8 @@ set(CPACK_PACKAGE_CONTACT "the Tessaro developers")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_CMAKE_PROJECTS "${PROJECT_BINARY_DIR};${PROJECT_NAME};release;/")
+# Packing builds only what goes in (scripts/package builds it), not every test of the tree.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 
 if(WIN32)
   math(EXPR TESSARO_WINDOWS_BITS "${CMAKE_SIZEOF_VOID_P} * 8")
