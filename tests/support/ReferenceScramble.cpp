@@ -1,4 +1,4 @@
-#include "bench/ReferenceScramble.h"
+#include "tests/support/ReferenceScramble.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,7 @@
-// Every way of carrying out the scramble against the scramble as described, written pixel by
-// pixel: the same words and the same generator state after the call.
-#include "imaging/ScramblePaths.h"
+// Every way of carrying out the scramble against the plain reference: the same words and the
+// same generator state after the call.
+#include "imaging/ScramblePathChoice.h"
+#include "tests/support/ReferenceScramble.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,6 @@
 #include <cstdint>
 #include <random>
 #include <string>
-#include <utility>
 #include <vector>
 
 #if defined(__x86_64__)
@@ -16,37 +16,6 @@
 #endif
 
 namespace {
-
-// The scramble as described, pixel by pixel with (x, y) coordinates and checked access, to
-// hold the real one against.
-void ReferenceScramble(std::vector<std::uint32_t>& words, int width, int height, RandomSource& random)
-{
-    const auto at = [&](int x, int y) -> std::uint32_t& {
-        return words.at(static_cast<std::size_t>(y) * width + x);
-    };
-    for (int top = 0; top + 3 <= height; top += 3) {
-        for (int left = 0; left + 3 <= width; left += 3) {
-            std::uint32_t sum = 0;
-            for (int y = top; y < top + 3; ++y)
-                for (int x = left; x < left + 3; ++x)
-                    sum += at(x, y) & 0xFFFFFF;
-            const std::uint32_t average = sum / 9;
-            for (int y = top; y < top + 3; ++y) {
-                for (int x = left; x < left + 3; ++x) {
-                    if ((at(x, y) & 0xFFFFFF) != average)
-                        at(x, y) += average + static_cast<std::uint32_t>(random.Next()) % 0xFFFFFF;
-                }
-            }
-        }
-    }
-    const int groups = width >= 1 ? (width - 1) / 10 : 0;
-    for (int y = 0; y < height; ++y) {
-        for (int group = 0; group < groups; ++group) {
-            for (int swap = 0; swap < 30; ++swap)
-                std::swap(at(group * 10, y), at(group * 10 + random.Next() % 10, y));
-        }
-    }
-}
 
 // Random words with uniform patches: some single-coloured with stray fourth bytes, so
 // that blocks of every kind (all equal, some at the average, none) occur.
@@ -137,7 +106,8 @@ protected:
     {
         auto expected = picture;
         RandomSource referenceRandom(seed);
-        ReferenceScramble(expected, width, height, referenceRandom);
+        PixelBuffer referenceBuffer{expected.data(), width, height};
+        ReferenceScramble(referenceBuffer, referenceRandom);
 
         auto actual = picture;
         RandomSource random(seed);
@@ -156,7 +126,7 @@ protected:
     }
 };
 
-TEST_P(ScrambleOnEveryPath, MatchesAPixelByPixelReferenceAtEverySizeUpTo64)
+TEST_P(ScrambleOnEveryPath, MatchesThePlainReferenceAtEverySizeUpTo64)
 {
     std::mt19937 rng(64);
     for (int width = 0; width <= 64; ++width) {
@@ -168,7 +138,7 @@ TEST_P(ScrambleOnEveryPath, MatchesAPixelByPixelReferenceAtEverySizeUpTo64)
     }
 }
 
-TEST_P(ScrambleOnEveryPath, MatchesAPixelByPixelReferenceOnRandomPicturesWithUniformPatches)
+TEST_P(ScrambleOnEveryPath, MatchesThePlainReferenceOnRandomPicturesWithUniformPatches)
 {
     std::mt19937 rng(20240601);
     for (int trial = 0; trial < 400; ++trial) {
@@ -179,7 +149,7 @@ TEST_P(ScrambleOnEveryPath, MatchesAPixelByPixelReferenceOnRandomPicturesWithUni
     }
 }
 
-TEST_P(ScrambleOnEveryPath, MatchesAPixelByPixelReferenceOnLargePicturesWithManyUniformBlocks)
+TEST_P(ScrambleOnEveryPath, MatchesThePlainReferenceOnLargePicturesWithManyUniformBlocks)
 {
     std::mt19937 rng(4096);
     for (int trial = 0; trial < 8; ++trial) {
