@@ -41,6 +41,14 @@ protected:
     void DrawFrame(CDC* dc);
     void SetUpLabel();
 
+    // The steps of a double-click into mosaic mode around the wait for the screen, each a
+    // member of its own so that the latency benchmark times the handler's own code.
+    // Enters mosaic mode and draws the frame, all of it in the key colour.
+    void ClearFrameForCapture();
+    // Captures and scrambles what lies beneath and hides the label; on a failed copy, goes
+    // back to frame mode.
+    void TakeMosaic();
+
     // The frame surface: m_frameDC with m_frameBitmap selected, and m_pixels, all of
     // m_bufferWidth × m_bufferHeight pixels.
     void CreateFrameSurface();
