@@ -1,3 +1,5 @@
+// What CTessaroDlg shows: the frame, the mosaic, the icon while minimised, the background,
+// and the label's font, colours and place.
 #include "overlay/TessaroDlg.h"
 
 #include "platform/framework/ScopedGdi.h"

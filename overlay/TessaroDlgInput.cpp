@@ -1,3 +1,5 @@
+// CTessaroDlg's answers to the user: the drag, the double-click into and out of mosaic mode,
+// the label's click, Enter and Escape.
 #include "overlay/TessaroDlg.h"
 
 #include "platform/Browser.h"

@@ -61,7 +61,7 @@ public:
         int width = 0;
         int height = 0;
         Timing path;      // frame cleared, copy, scramble, write-back, paint: the program's work
-        Timing clear;     // DrawFrame, on the way into mosaic mode
+        Timing clear;     // ClearFrameForCapture: DrawFrame on the way into mosaic mode
         Timing capture;   // TakeMosaic: copy, read, scramble, write back, label hidden
         Timing paint;     // the picture painted onto the window
         Timing bareCopy;  // BitBlt of the same screen area into a compatible bitmap
