@@ -45,55 +45,43 @@ private:
     HGDIOBJ m_previous;
 };
 
-// A GDI object (bitmap, font, brush, ...) that is deleted at the end of the scope unless
-// Release hands it on to a new owner first.
+// A GDI handle owned for the scope: `destroy` is called on it at the end unless Release
+// hands it on to a new owner first.
+template <class Handle, auto destroy>
+class ScopedGdiHandle {
+public:
+    explicit ScopedGdiHandle(Handle handle = nullptr) : m_handle(handle) {}
+    ~ScopedGdiHandle()
+    {
+        if (m_handle)
+            destroy(m_handle);
+    }
+    ScopedGdiHandle(const ScopedGdiHandle&) = delete;
+    ScopedGdiHandle& operator=(const ScopedGdiHandle&) = delete;
+
+    operator Handle() const { return m_handle; }
+    Handle Release() { return std::exchange(m_handle, nullptr); }
+
+private:
+    Handle m_handle;
+};
+
+// A GDI object: a bitmap, a font, a brush, ...
 template <class Handle>
-class ScopedGdiObject {
-public:
-    explicit ScopedGdiObject(Handle object = nullptr) : m_object(object) {}
-    ~ScopedGdiObject()
-    {
-        if (m_object)
-            ::DeleteObject(m_object);
-    }
-    ScopedGdiObject(const ScopedGdiObject&) = delete;
-    ScopedGdiObject& operator=(const ScopedGdiObject&) = delete;
+using ScopedGdiObject = ScopedGdiHandle<Handle, &::DeleteObject>;
 
-    operator Handle() const { return m_object; }
-    Handle Release() { return std::exchange(m_object, nullptr); }
-
-private:
-    Handle m_object;
-};
-
-// A memory device context that is deleted at the end of the scope.
-class ScopedMemoryDC {
-public:
-    // Compatible with `reference`; with the screen for a null one.
-    explicit ScopedMemoryDC(HDC reference) : m_dc(::CreateCompatibleDC(reference)) {}
-    ~ScopedMemoryDC()
-    {
-        if (m_dc)
-            ::DeleteDC(m_dc);
-    }
-    ScopedMemoryDC(const ScopedMemoryDC&) = delete;
-    ScopedMemoryDC& operator=(const ScopedMemoryDC&) = delete;
-
-    operator HDC() const { return m_dc; }
-
-private:
-    HDC m_dc;
-};
+// A memory device context, as CreateCompatibleDC makes one.
+using ScopedMemoryDC = ScopedGdiHandle<HDC, &::DeleteDC>;
 
 // A bitmap selected into a memory device context of its own, both owned: at the end of the
 // scope the bitmap is selected out, the device context deleted, and then the bitmap, which
-// can be deleted only once no device context holds it. The members go in reverse order of
-// their declaration, which gives exactly that order.
+// can be deleted only once no device context holds it. Members are destroyed in the reverse
+// order of their declaration, which gives exactly that order.
 class ScopedBitmapDC {
 public:
     // Takes `bitmap` over, even a null one; the device context is compatible with `reference`.
     explicit ScopedBitmapDC(HBITMAP bitmap, HDC reference = nullptr)
-        : m_bitmap(bitmap), m_dc(reference), m_selection(m_dc, bitmap)
+        : m_bitmap(bitmap), m_dc(::CreateCompatibleDC(reference)), m_selection(m_dc, bitmap)
     {
     }
 

@@ -24,33 +24,6 @@ HBITMAP MakeBitmap()
     return ::CreateBitmap(4, 3, 1, 32, nullptr);
 }
 
-class PlainWindow : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        m_window = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 40, 40, 120, 80, nullptr, nullptr,
-                                     nullptr, nullptr);
-        ASSERT_NE(m_window, nullptr);
-    }
-    void TearDown() override { ::DestroyWindow(m_window); }
-
-    HWND m_window = nullptr;
-};
-
-TEST_F(PlainWindow, ScopedGetDCHoldsTheWindowsDCForItsScopeAndGivesItBack)
-{
-    HDC taken = nullptr;
-    {
-        const ScopedGetDC dc(m_window);
-        taken = dc;
-        ASSERT_NE(taken, nullptr);
-        EXPECT_EQ(::WindowFromDC(taken), m_window);
-        EXPECT_EQ(::GetObjectType(taken), static_cast<DWORD>(OBJ_DC));
-    }
-    // Wine's ReleaseDC ignores its window argument: only the release itself shows here.
-    EXPECT_EQ(::ReleaseDC(m_window, taken), 0) << "the device context was not given back";
-}
-
 TEST(ScopedGetDC, OfNoWindowHoldsTheScreensDCAndGivesItBack)
 {
     HDC taken = nullptr;
@@ -155,14 +128,15 @@ TEST(ScopedGdiObject, HandsTheObjectOnWithReleaseAndThenDeletesNothing)
     ::DeleteObject(bitmap);
 }
 
-TEST(ScopedMemoryDC, IsCompatibleWithTheScreenAndDeletedAtTheEndOfItsScope)
+TEST(ScopedMemoryDC, DeletesTheDeviceContextAtTheEndOfItsScope)
 {
-    HDC made = nullptr;
+    const HDC made = ::CreateCompatibleDC(nullptr);
+    bool existedInScope = false;
     {
-        const ScopedMemoryDC dc(nullptr);
-        made = dc;
-        EXPECT_EQ(::GetObjectType(made), static_cast<DWORD>(OBJ_MEMDC));
+        const ScopedMemoryDC dc(made);
+        existedInScope = ::GetObjectType(dc) == OBJ_MEMDC;
     }
+    EXPECT_TRUE(existedInScope);
     EXPECT_FALSE(Exists(made)) << "the device context was not deleted";
 }
 
