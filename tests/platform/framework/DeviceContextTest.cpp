@@ -1,6 +1,6 @@
 #include "platform/framework/CException.h"
-#include "tests/framework/CaseName.h"
-#include "tests/framework/ProbeDialog.h"
+#include "tests/platform/framework/ProbeDialog.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/ModalScript.h"
 
 #include <gtest/gtest.h>
@@ -164,6 +164,6 @@ INSTANTIATE_TEST_SUITE_P(
     Wrappers, WrapperWithoutDC,
     testing::Values(NoDCCase{"PaintDC", [](CWnd* window) { CPaintDC dc(window); }},
                     NoDCCase{"ClientDC", [](CWnd* window) { CClientDC dc(window); }}),
-    NameOf<NoDCCase>);
+    CaseName{});
 
 }  // namespace
