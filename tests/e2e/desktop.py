@@ -19,7 +19,6 @@ WIN64_BUILD = REPO / "build" / "win64"
 CONVERT = "/usr/bin/convert"
 
 WINDOW_TEXT = "모자이크 처리 프로그램"
-SIZING_BORDER = 3  # pixels a side, as Wine draws it
 BORDER_COLOR = (0, 100, 0)
 LABEL_TEXT_COLOR = (0, 188, 188)
 
@@ -319,6 +318,48 @@ def windows_path(path):
     return wine("winepath", "-w", path, stdout=subprocess.PIPE, text=True).stdout.strip()
 
 
+def mul_div(number, numerator, denominator):
+    """Windows' MulDiv for positive numbers: the product's share, rounded to the nearest."""
+    return (number * numerator + denominator // 2) // denominator
+
+
+@dataclass(frozen=True)
+class Layout:
+    """What the system reports of the overlay and the screen, in the X screen's coordinates;
+    origin is where the X screen's corner lies in Windows' coordinates (left of or above a
+    primary monitor that is not the top-left one they are negative)."""
+    dpi: int
+    origin: tuple
+    monitors: list
+    primary: Rect
+    client: Rect
+    label: Rect
+
+
+def read_layout():
+    """The overlay's layout, as task-manager layout prints it."""
+    helper = built("TESSARO_TASK_MANAGER", "tests/e2e/task-manager.exe")
+    lines = wine(helper, "layout", stdout=subprocess.PIPE, text=True).stdout.splitlines()
+    rects, monitors = {}, []
+    for line in lines:
+        name, *values = line.split()
+        if name == "dpi":
+            dpi = int(values[0])
+            continue
+        left, top, right, bottom = map(int, values)
+        rects[name] = left, top, right, bottom
+        if name.endswith("monitor"):
+            monitors.append(rects[name])
+    origin = rects["virtual-screen"][:2]
+
+    def on_screen(rect):
+        left, top, right, bottom = rect
+        return Rect(left - origin[0], top - origin[1], right - left, bottom - top)
+
+    return Layout(dpi, origin, [on_screen(m) for m in monitors], on_screen(rects["primary-monitor"]),
+                  on_screen(rects["client"]), on_screen(rects["label"]))
+
+
 class Tessaro:
     """One run of Tessaro.exe, started as a user starts it, with its window found on the screen."""
 
@@ -327,6 +368,7 @@ class Tessaro:
         self.process = subprocess.Popen([str(WINE_EXEC), str(exe)], env={**os.environ, **(env or {})},
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.pid = self.process.pid
+        self._layout = self._border = None
         try:
             self.window_id = wait_for(self._find_window, timeout=20, what="Tessaro's window")
         except BaseException:
@@ -369,8 +411,20 @@ class Tessaro:
                  for key in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height")}
         return Rect(value["Absolute upper-left X"], value["Absolute upper-left Y"], value["Width"], value["Height"])
 
+    def layout(self):
+        """What the system reports of the window and the screen, read when first asked."""
+        if self._layout is None:
+            self._layout = read_layout()
+            self._border = self._layout.client.left - self.window_rect().left
+        return self._layout
+
+    def sizing_border(self):
+        """The sizing border's width a side, which grows with the system DPI."""
+        self.layout()
+        return self._border
+
     def client_rect(self):
-        return self.window_rect().inset(SIZING_BORDER)
+        return self.window_rect().inset(self.sizing_border())
 
     def border_point(self):
         """A point on the left border line, halfway down."""
