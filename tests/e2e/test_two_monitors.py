@@ -39,7 +39,7 @@ class TwoMonitors(OverlayCase):
         self.wait_for_frame(client)
         return client
 
-    def check_the_other_monitor(self):
+    def check_the_other_monitor(self, at_negative_coordinates):
         tessaro = self.start()
         monitors = self.layout.monitors
         self.assertEqual(len(monitors), 2, f"Windows sees {monitors}")
@@ -57,17 +57,17 @@ class TwoMonitors(OverlayCase):
             centre = other.left + other.width // 2
             client = self.check_frame_and_mosaic_after_a_drag(tessaro, centre - (window.left + window.width // 2), 0)
             self.assertEqual(client.intersection(other), client)
+            windows_left = client.left + self.layout.origin[0]
+            self.assertEqual(windows_left < 0, at_negative_coordinates, f"the client area's left is {windows_left}")
         self.assertTrue(tessaro.running())
-        return client
 
     def test_pane_on_the_monitor_right_of_the_primary_and_across_both(self):
         if self.in_session_of_two_monitors(primary=0):
-            self.check_the_other_monitor()
+            self.check_the_other_monitor(at_negative_coordinates=False)
 
     def test_pane_on_the_monitor_left_of_the_primary_at_negative_coordinates(self):
         if self.in_session_of_two_monitors(primary=1):
-            client = self.check_the_other_monitor()
-            self.assertLess(client.left + self.layout.origin[0], 0, "the client area lies at negative x")
+            self.check_the_other_monitor(at_negative_coordinates=True)
 
 
 if __name__ == "__main__":
