@@ -5,6 +5,7 @@ scripts/tour use it, inside scripts/wine-session (the display, the Wine prefix, 
 
 import ctypes
 import ctypes.util
+import functools
 import os
 import re
 import subprocess
@@ -120,6 +121,12 @@ def _channel(value, mask):
     return _widened((value >> shift) & top, top)
 
 
+@functools.cache
+def _colours_of_16_bit_values(masks):
+    """The 8-bit RGB of every 16-bit pixel value: a large window is read in a fraction of a second."""
+    return [bytes(_channel(value, m) for m in masks) for value in range(1 << 16)]
+
+
 class Display:
     """The X display of the session: its size, its pixels and its root background."""
 
@@ -191,12 +198,15 @@ class Display:
             return out
         if bpp not in (16, 32):
             raise RuntimeError(f"unsupported screen format: {bpp} bits per pixel")
-        width = bpp // 8
         masks = image.red_mask, image.green_mask, image.blue_mask
+        if bpp == 16:
+            table = _colours_of_16_bit_values(masks)
+            return b"".join(table[value] for y in range(image.height)
+                            for value in memoryview(data[y * stride:y * stride + image.width * 2]).cast("H"))
         table = {}
         for y in range(image.height):
             for x in range(image.width):
-                value = int.from_bytes(data[y * stride + x * width:y * stride + (x + 1) * width], "little")
+                value = int.from_bytes(data[y * stride + x * 4:y * stride + (x + 1) * 4], "little")
                 rgb = table.get(value)
                 if rgb is None:
                     rgb = table[value] = bytes(_channel(value, m) for m in masks)
