@@ -209,7 +209,11 @@ class OverlayCase(unittest.TestCase):
         previous = None
         while True:
             shot = self.display.grab(around)
+            judged_from = time.monotonic()
             problems = problems_of(shot)
+            # Judging a screen-sized picture takes the test seconds on a busy machine: that time
+            # is the test's own, not the program's to answer in.
+            deadline += time.monotonic() - judged_from
             if not problems and previous is not None and shot.rgb == previous.rgb:
                 return shot
             previous = None if problems else shot
