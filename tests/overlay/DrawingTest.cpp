@@ -1,6 +1,6 @@
-#include "tests/framework/CaseName.h"
 #include "tests/overlay/OverlayProbe.h"
 #include "tests/overlay/ScreenPixels.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/ModalScript.h"
 
 #include <gtest/gtest.h>
@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(ClientSizes, DrawFrame,
                          testing::Values(FrameCase{"OneWide", 1, 5}, FrameCase{"OneHigh", 5, 1},
                                          FrameCase{"TwoByTwo", 2, 2}, FrameCase{"ThreeByTwo", 3, 2},
                                          FrameCase{"Odd", 17, 9}, FrameCase{"Wide", 100, 50}),
-                         NameOf<FrameCase>);
+                         CaseName{});
 
 struct IconCase {
     const char* name;
@@ -182,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
                     IconCase{"OneNarrowerThanTheIconRoundsUpToZero", 31, 31, 0, 0},
                     IconCase{"TwoNarrowerThanTheIconTruncatesToZero", 30, 30, 0, 0},
                     IconCase{"OneWiderThanTheIcon", 33, 33, 1, 1}),
-    NameOf<IconCase>);
+    CaseName{});
 
 TEST(MinimisedDrag, ShowsTheApplicationIcon)
 {
@@ -348,7 +348,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   for (int i = 0; i < 40; ++i)
                                       ::RedrawWindow(o.Label(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
                               }}),
-    NameOf<LabelCase>);
+    CaseName{});
 
 struct InsetCase {
     const char* name;
@@ -392,7 +392,7 @@ TEST_P(LabelInset, GrowsWithTheSystemDpiSoThatTheLabelStandsWholeInsideTheLine)
 INSTANTIATE_TEST_SUITE_P(Dpis, LabelInset,
                          testing::Values(InsetCase{"Percent100", 96, 15}, InsetCase{"Percent125", 120, 19},
                                          InsetCase{"Percent150", 144, 23}, InsetCase{"Percent200", 192, 30}),
-                         NameOf<InsetCase>);
+                         CaseName{});
 
 // The inset of the running system: on this display, the label within the line.
 TEST(LabelInset, IsTheOneOfTheRunningSystemDpi)
@@ -465,6 +465,6 @@ TEST_P(BackgroundErase, LeavesTheFrameKeyColouredAndTheMosaicAsItIs)
 
 INSTANTIATE_TEST_SUITE_P(Modes, BackgroundErase,
                          testing::Values(EraseCase{"InFrameMode", false}, EraseCase{"InMosaicMode", true}),
-                         NameOf<EraseCase>);
+                         CaseName{});
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "platform/framework/CException.h"
-#include "tests/framework/CaseName.h"
 #include "tests/overlay/OverlayProbe.h"
 #include "tests/overlay/ScreenPixels.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/MouseInput.h"
 
@@ -153,7 +153,7 @@ TEST_P(ResizedSurface, IsMadeAgainAtTheNewSizeAndTheCaptureFillsItExactly)
 INSTANTIATE_TEST_SUITE_P(ClientSizes, ResizedSurface,
                          testing::Values(SizeCase{"Tiny", 5, 3}, SizeCase{"OddWidth", 37, 23},
                                          SizeCase{"Wide", 301, 40}, SizeCase{"Tall", 40, 301}),
-                         NameOf<SizeCase>);
+                         CaseName{});
 
 // The display here runs at 32 bits a pixel; a frame bitmap of 16 bits a pixel, as one made
 // compatible with a 16-bit display would be, stands for another depth.
@@ -310,7 +310,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(SizeCase{"CountJustOverLongMax", 23171, 23171},
                     SizeCase{"CountThatWrapsToAFewPagesIn32Bits", 32768, 32769},
                     SizeCase{"AreaOverIntMax", 46341, 46341}, SizeCase{"LargestNotified", 65535, 65535}),
-    NameOf<SizeCase>);
+    CaseName{});
 
 struct FailureCase {
     const char* name;
@@ -387,7 +387,7 @@ INSTANTIATE_TEST_SUITE_P(
                         ::DeleteObject(o.m_frameBitmap);
                         o.m_frameBitmap = static_cast<HBITMAP>(kept);
                     }}),
-    NameOf<FailureCase>);
+    CaseName{});
 
 // A uniform area of the key colour comes through the scramble unchanged: shown as it is, it
 // would be see-through in mosaic mode, showing the live screen and passing clicks through.

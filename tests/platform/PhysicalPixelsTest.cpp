@@ -1,6 +1,6 @@
 #include "platform/PhysicalPixels.h"
 
-#include "tests/framework/CaseName.h"
+#include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
         MappingCase{"SecondMonitorAt200PercentLeftOfThePrimary",
                     {{-1280, -200}, 200}, {-1000, -100, -440, 252}, {-720, 0, 400, 704}},
         MappingCase{"MonitorAt75Percent", {{0, 0}, 75}, {40, 40, 600, 392}, {30, 30, 450, 294}}),
-    NameOf<MappingCase>);
+    CaseName{});
 
 TEST(PhysicalScreenRectangle, IsTheLogicalOneWhereTheSystemHasOneScale)
 {

@@ -1,6 +1,6 @@
 #include "platform/framework/ScopedGdi.h"
 
-#include "tests/framework/CaseName.h"
+#include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   [] { return static_cast<HGDIOBJ>(::CreateSolidBrush(RGB(1, 2, 3))); }},
                     SelectionCase{"Pen", OBJ_PEN,
                                   [] { return static_cast<HGDIOBJ>(::CreatePen(PS_SOLID, 1, RGB(1, 2, 3))); }}),
-    NameOf<SelectionCase>);
+    CaseName{});
 
 TEST(ScopedSelectObject, OfAnObjectThatCannotBeSelectedChangesNothing)
 {

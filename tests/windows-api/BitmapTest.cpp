@@ -1,3 +1,5 @@
+#include "platform/Wine.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/ScreenTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "tests/framework/CaseName.h"
-#include "tests/framework/ProbeDialog.h"
+#include "tests/platform/framework/ProbeDialog.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/KeyInput.h"
 #include "tests/support/ModalScript.h"
 
@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
                     EndCase{"SystemClose",
                             [](HWND dialog) { ::PostMessageW(dialog, WM_SYSCOMMAND, SC_CLOSE, 0); },
                             IDCANCEL, "OnCancel"}),
-    NameOf<EndCase>);
+    CaseName{});
 
 struct FailureCase {
     const char* name;
@@ -98,7 +98,7 @@ TEST_P(DoModalFailure, ReturnsMinusOneAndLeavesNoWindow)
 INSTANTIATE_TEST_SUITE_P(Templates, DoModalFailure,
                          testing::Values(FailureCase{"Missing", IDD_MISSING},
                                          FailureCase{"WithAControlThatCannotBeMade", IDD_BROKEN}),
-                         NameOf<FailureCase>);
+                         CaseName{});
 
 TEST(DoModal, OnAMissingTemplateCreatesNoWindowAtAll)
 {
@@ -165,6 +165,6 @@ INSTANTIATE_TEST_SUITE_P(Templates, DoModalPlacement,
                          testing::Values(PlacementCase{"AtOriginWithoutPlacementStyle", IDD_PROBE, true},
                                          PlacementCase{"AtAPositionOfItsOwn", IDD_PLACED, false},
                                          PlacementCase{"AtOriginAskedForAbsolutely", IDD_ABSOLUTE, false}),
-                         NameOf<PlacementCase>);
+                         CaseName{});
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "platform/framework/CException.h"
 #include "platform/framework/ScopedGdi.h"
-#include "tests/framework/CaseName.h"
-#include "tests/framework/ProbeDialog.h"
+#include "tests/platform/framework/ProbeDialog.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/ModalScript.h"
 
 #include <gtest/gtest.h>
@@ -164,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      const ScopedGetDC dc(window);
                                      use(dc);
                                  }}),
-    NameOf<WindowDCCase>);
+    CaseName{});
 
 struct NoDCCase {
     const char* name;
@@ -190,6 +190,6 @@ INSTANTIATE_TEST_SUITE_P(
     Wrappers, WrapperWithoutDC,
     testing::Values(NoDCCase{"PaintDC", [](CWnd* window) { CPaintDC dc(window); }},
                     NoDCCase{"ClientDC", [](CWnd* window) { CClientDC dc(window); }}),
-    NameOf<NoDCCase>);
+    CaseName{});
 
 }  // namespace

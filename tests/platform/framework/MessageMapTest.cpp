@@ -1,7 +1,7 @@
 #include "platform/framework/CException.h"
-#include "tests/framework/CaseName.h"
-#include "tests/framework/DebugOutput.h"
-#include "tests/framework/ProbeDialog.h"
+#include "tests/platform/framework/DebugOutput.h"
+#include "tests/platform/framework/ProbeDialog.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/KeyInput.h"
 #include "tests/support/ModalScript.h"
 
@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CommandCase{"LabelWithAnotherCode", IDC_PROBE_LABEL, STN_ENABLE, nullptr},
                     CommandCase{"AnotherControlWithTheClickCode", IDC_PROBE_LABEL + 1, STN_CLICKED, nullptr},
                     CommandCase{"KnownIdWithANotificationCode", kCmdInBoth, 1, nullptr}),
-    NameOf<CommandCase>);
+    CaseName{});
 
 TEST(MessageMap, OneCtlColorEntryAnswersTheLabelAndTheDialogWithTheirKinds)
 {
@@ -371,7 +371,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ThrowCase{"StandardError", kCmdStandardError, "the handler's own error"},
                     ThrowCase{"StandardOutOfMemory", kCmdStandardOutOfMemory, "std::bad_alloc"},
                     ThrowCase{"NotAnException", kCmdNotAnException, "an exception of unknown type"}),
-    NameOf<ThrowCase>);
+    CaseName{});
 
 // Painting that cannot begin: the handler raises before it has painted anything.
 class CFailingPaintDialog : public CProbeDialog {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/framework/CDialog.h"
-#include "tests/framework/TestDialogs.h"
+#include "tests/platform/framework/TestDialogs.h"
 
 #include <algorithm>
 #include <string>

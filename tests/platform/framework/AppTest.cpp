@@ -1,6 +1,6 @@
 #include "platform/framework/CWinApp.h"
-#include "tests/framework/CaseName.h"
-#include "tests/framework/ProbeDialog.h"
+#include "tests/platform/framework/ProbeDialog.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/KeyInput.h"
 #include "tests/support/ModalScript.h"
 
@@ -155,6 +155,6 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(HelpCase{"MainWindowHandlesIt", true, true, 1, 0},
                     HelpCase{"MainWindowLeavesItToTheApplication", false, true, 0, 1},
                     HelpCase{"NoMainWindow", false, false, 0, 0}),
-    NameOf<HelpCase>);
+    CaseName{});
 
 }  // namespace

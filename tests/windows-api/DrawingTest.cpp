@@ -1,3 +1,4 @@
+#include "tests/support/CaseName.h"
 #include "tests/support/ScreenTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "tests/framework/DebugOutput.h"
+#include "tests/platform/framework/DebugOutput.h"
 
 #include <mutex>
 

@@ -1,8 +1,10 @@
+#include "platform/Wine.h"
+#include "tests/support/CaseName.h"
+#include "tests/support/ChromeLog.h"
 #include "tests/support/ScreenTestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,30 +13,10 @@ namespace {
 
 constexpr wchar_t kAddress[] = L"https://example.com/history?tab=1&lang=ko#top";
 constexpr wchar_t kAppPathsKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\chrome.exe";
-constexpr wchar_t kOutputVariable[] = L"TESSARO_STAND_IN_OUTPUT";
 
 std::wstring FolderOf(const std::wstring& path)
 {
     return path.substr(0, path.find_last_of(L"\\/"));
-}
-
-std::wstring ThisProgram()
-{
-    wchar_t path[MAX_PATH];
-    GetModuleFileNameW(nullptr, path, MAX_PATH);
-    return path;
-}
-
-// The stand-in is built into a folder of its own: the test program's folder is searched
-// for a bare name first, so it must not lie there.
-std::wstring StandInFolder()
-{
-    return FolderOf(ThisProgram()) + L"\\stand-in";
-}
-
-std::wstring StandIn()
-{
-    return StandInFolder() + L"\\chrome.exe";
 }
 
 std::wstring Variable(const wchar_t* name)
@@ -67,32 +49,13 @@ bool ChromeIsRegistered(HKEY root)
     return true;
 }
 
-// The arguments of a command line, as the started program reads them.
-std::vector<std::wstring> Arguments(const std::wstring& commandLine)
-{
-    int count = 0;
-    LPWSTR* words = CommandLineToArgvW(commandLine.c_str(), &count);
-    std::vector<std::wstring> arguments(words + std::min(count, 1), words + count);
-    LocalFree(words);
-    return arguments;
-}
-
-struct Started {
-    std::wstring program;
-    std::wstring commandLine;
-};
-
 class ShellExecuteChrome : public testing::Test {
 protected:
     void SetUp() override
     {
         wchar_t temp[MAX_PATH];
         GetTempPathW(MAX_PATH, temp);
-        const std::wstring unique = std::to_wstring(GetCurrentProcessId());
-        m_output = std::wstring(temp) + L"tessaro-chrome-" + unique + L".txt";
-        m_plantedFolder = std::wstring(temp) + L"tessaro-cwd-" + unique;
-        DeleteFileW(m_output.c_str());
-        SetEnvironmentVariableW(kOutputVariable, m_output.c_str());
+        m_plantedFolder = std::wstring(temp) + L"tessaro-cwd-" + std::to_wstring(GetCurrentProcessId());
 
         wchar_t found[MAX_PATH];
         if (ChromeIsRegistered(HKEY_LOCAL_MACHINE) || ChromeIsRegistered(HKEY_CURRENT_USER) ||
@@ -106,8 +69,6 @@ protected:
         SetCurrentDirectoryW(m_directory.c_str());
         RegDeleteTreeW(HKEY_CURRENT_USER, kAppPathsKey);
         RegDeleteTreeW(HKEY_LOCAL_MACHINE, kAppPathsKey);
-        SetEnvironmentVariableW(kOutputVariable, nullptr);
-        DeleteFileW(m_output.c_str());
         const std::wstring planted = m_plantedFolder + L"\\chrome.exe";
         // The stand-in may still be ending and hold its file for a moment.
         PumpUntil([&] {
@@ -121,7 +82,7 @@ public:
     // Ways for the search to find the stand-in.
     void PutStandInOnPath()
     {
-        SetEnvironmentVariableW(L"PATH", (StandInFolder() + L";" + m_path).c_str());
+        SetEnvironmentVariableW(L"PATH", (FolderOf(ChromeStandIn()) + L";" + m_path).c_str());
     }
 
     void RegisterInMachineAppPaths() { RegisterInAppPaths(HKEY_LOCAL_MACHINE); }
@@ -129,7 +90,7 @@ public:
 
     void RegisterInAppPaths(HKEY root)
     {
-        const std::wstring path = StandIn();
+        const std::wstring path = ChromeStandIn();
         const LSTATUS status =
             RegSetKeyValueW(root, kAppPathsKey, nullptr, REG_SZ, path.c_str(),
                             static_cast<DWORD>((path.size() + 1) * sizeof(wchar_t)));
@@ -144,7 +105,7 @@ protected:
     {
         CreateDirectoryW(m_plantedFolder.c_str(), nullptr);
         const std::wstring planted = m_plantedFolder + L"\\chrome.exe";
-        EXPECT_TRUE(CopyFileW(StandIn().c_str(), planted.c_str(), FALSE));
+        EXPECT_TRUE(CopyFileW(ChromeStandIn().c_str(), planted.c_str(), FALSE));
         EXPECT_TRUE(SetCurrentDirectoryW(m_plantedFolder.c_str()));
         return planted;
     }
@@ -155,25 +116,15 @@ protected:
             ShellExecuteW(nullptr, L"open", L"chrome.exe", kAddress, nullptr, SW_SHOW));
     }
 
-    // The start is asynchronous: wait for what the stand-in writes.
-    std::optional<Started> WaitForStandIn() const
+    // The start is asynchronous: wait for the stand-in's note.
+    std::optional<ChromeStart> WaitForStandIn() const
     {
-        if (!PumpUntil([&] { return GetFileAttributesW(m_output.c_str()) != INVALID_FILE_ATTRIBUTES; },
-                       10000))
+        if (!PumpUntil([&] { return !m_chromeLog.Starts().empty(); }, 10000))
             return std::nullopt;
-        HANDLE file = CreateFileW(m_output.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file == INVALID_HANDLE_VALUE)
-            return std::nullopt;
-        std::wstring text(GetFileSize(file, nullptr) / sizeof(wchar_t), L'\0');
-        DWORD read = 0;
-        ReadFile(file, text.data(), static_cast<DWORD>(text.size() * sizeof(wchar_t)), &read, nullptr);
-        CloseHandle(file);
-        const std::size_t newline = text.find(L'\n');
-        return Started{text.substr(0, newline), text.substr(newline + 1)};
+        return m_chromeLog.Starts().front();
     }
 
-    std::wstring m_output;
+    ChromeLog m_chromeLog;
     std::wstring m_plantedFolder;
     std::wstring m_path = Variable(L"PATH");
     std::wstring m_directory = CurrentDirectory();
@@ -201,10 +152,10 @@ TEST_P(ChromeFoundBy, BareNameStartsTheProgramWithTheAddress)
         return;
     }
     EXPECT_GT(result, 32);
-    const std::optional<Started> started = WaitForStandIn();
+    const std::optional<ChromeStart> started = WaitForStandIn();
     ASSERT_TRUE(started) << "the stand-in did not start";
-    EXPECT_EQ(Lower(started->program), Lower(StandIn()));
-    EXPECT_EQ(Arguments(started->commandLine), std::vector<std::wstring>{kAddress})
+    EXPECT_EQ(Lower(started->program), Lower(ChromeStandIn()));
+    EXPECT_EQ(started->Arguments(), std::vector<std::wstring>{kAddress})
         << "the address arrives as the only argument";
 }
 
@@ -227,7 +178,7 @@ TEST_F(ShellExecuteChrome, BareNameStartsAChromeExeInTheCurrentDirectory)
     const std::wstring planted = PlantStandInInCurrentDirectory();
 
     EXPECT_GT(OpenAddressInChrome(), 32);
-    const std::optional<Started> started = WaitForStandIn();
+    const std::optional<ChromeStart> started = WaitForStandIn();
     ASSERT_TRUE(started) << "the planted stand-in did not start";
     EXPECT_EQ(Lower(started->program), Lower(planted));
 }

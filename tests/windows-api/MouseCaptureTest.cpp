@@ -1,3 +1,4 @@
+#include "platform/Wine.h"
 #include "tests/support/ScreenTestSupport.h"
 
 #include <gtest/gtest.h>

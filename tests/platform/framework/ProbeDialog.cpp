@@ -1,4 +1,4 @@
-#include "tests/framework/ProbeDialog.h"
+#include "tests/platform/framework/ProbeDialog.h"
 
 BEGIN_MESSAGE_MAP(CProbeDialog, CDialogEx)
     ON_COMMAND(IDOK, &ThisClass::OnOkCommand)
