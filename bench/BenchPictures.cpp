@@ -1,3 +1,4 @@
+// The benchmark's pictures, drawn from a fixed seed: a photograph and a desktop.
 #include "bench/BenchPictures.h"
 
 #include <algorithm>

@@ -41,8 +41,14 @@ protected:
     void DrawFrame(CDC* dc);
     void SetUpLabel();
 
+    // The double-click's steps on either side of its wait for the screen, members of their
+    // own so that the latency benchmark times the handler's own code.
+    void ClearFrameForCapture();  // enters mosaic mode and draws the frame all in the key colour
+    void TakeMosaic();            // capture, scramble, label hidden; frame mode again on failure
+
     // The frame surface: m_frameDC with m_frameBitmap selected, and m_pixels, all of
-    // m_bufferWidth × m_bufferHeight pixels.
+    // m_bufferWidth × m_bufferHeight pixels. Made by OnInitDialog, made again at the client
+    // size when mosaic mode is entered after a resize, released by OnDestroy.
     void CreateFrameSurface();
     void ResizeFrameSurface();
     // False when the screen could not be copied or the picture not written back.
@@ -57,8 +63,10 @@ protected:
     int m_bufferHeight = 0;
     std::unique_ptr<std::uint32_t[]> m_pixels;
     bool m_dragging = false;
-    POINT m_lastCursor = {0, 0};
-    bool m_mosaicShown = false;
+    POINT m_lastCursor = {0, 0};  // in screen coordinates, at the last step of a drag
+    bool m_mosaicShown = false;   // mosaic mode; frame mode when false
+    // The label is to be placed and shown at the next DrawFrame: set by a change of size,
+    // which may have left it outside the client area, and cleared when it is shown.
     bool m_labelPending = false;
     HICON m_appIcon = nullptr;
     HFONT m_labelFont = nullptr;  // the dialog's font without smoothing, for the label

@@ -1,5 +1,8 @@
+// What CTessaroDlg shows: the frame, the mosaic, the icon while minimised, the background,
+// and the label's font, colours and place.
 #include "overlay/TessaroDlg.h"
 
+#include "platform/framework/ScopedGdi.h"
 #include "res/resource.h"
 
 namespace {
@@ -30,9 +33,7 @@ void CTessaroDlg::SetUpLabel()
     m_labelFont = ::CreateFontIndirectW(&font);
     GetDlgItem(IDC_LABEL)->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_labelFont), FALSE);
 
-    const HDC screen = ::GetDC(nullptr);
-    m_labelInset = LabelInsetAt(::GetDeviceCaps(screen, LOGPIXELSY));
-    ::ReleaseDC(nullptr, screen);
+    m_labelInset = LabelInsetAt(::GetDeviceCaps(ScopedGetDC(nullptr), LOGPIXELSY));
 }
 
 void CTessaroDlg::DrawFrame(CDC* dc)

@@ -1,19 +1,23 @@
+// The frame surface of CTessaroDlg (a memory device context, the bitmap selected into it and
+// the pixel buffer) through its life, and the capture that fills it with the scrambled screen.
 #include "overlay/TessaroDlg.h"
 
 #include "imaging/ColorKey.h"
 #include "imaging/ScramblePixels.h"
 #include "platform/PhysicalPixels.h"
 #include "platform/framework/CException.h"
+#include "platform/framework/ScopedGdi.h"
 
 #include <climits>
 #include <cstring>
+#include <utility>
 
 namespace {
 
 constexpr int kBytesPerPixel = 4;
 
 // The byte count of a picture, as the bitmap-bits calls take it. A size whose count does
-// not fit is one whose buffer can't be had.
+// not fit them gets no buffer, as if the memory had run out.
 LONG FrameByteCount(int width, int height)
 {
     const long long bytes = static_cast<long long>(width) * height * kBytesPerPixel;
@@ -27,11 +31,12 @@ std::unique_ptr<std::uint32_t[]> AllocatePixels(int width, int height)
     return AllocateArray<std::uint32_t>(static_cast<std::size_t>(FrameByteCount(width, height)) / kBytesPerPixel);
 }
 
+// Raises CResourceException when the bitmap cannot be made.
 HBITMAP CreateWindowCompatibleBitmap(HWND window, int width, int height)
 {
-    const HDC windowDC = ::GetDC(window);
-    const HBITMAP bitmap = ::CreateCompatibleBitmap(windowDC, width, height);
-    ::ReleaseDC(window, windowDC);
+    const HBITMAP bitmap = ::CreateCompatibleBitmap(ScopedGetDC(window), width, height);
+    if (!bitmap)
+        throw CResourceException();
     return bitmap;
 }
 
@@ -46,19 +51,14 @@ int BitsPerPixel(HBITMAP bitmap)
 // to width × height where the two sizes differ (a monitor whose scale is not the system's).
 bool CopyScreen(HDC target, int width, int height, const RECT& source)
 {
-    const HDC screenDC = ::GetDC(nullptr);  // the whole virtual desktop, every monitor
+    const ScopedGetDC screenDC(nullptr);  // the whole virtual desktop, every monitor
     const int sourceWidth = source.right - source.left;
     const int sourceHeight = source.bottom - source.top;
-    BOOL copied;
-    if (sourceWidth == width && sourceHeight == height) {
-        copied = ::BitBlt(target, 0, 0, width, height, screenDC, source.left, source.top, SRCCOPY);
-    } else {
-        ::SetStretchBltMode(target, COLORONCOLOR);
-        copied = ::StretchBlt(target, 0, 0, width, height, screenDC, source.left, source.top, sourceWidth,
-                              sourceHeight, SRCCOPY);
-    }
-    ::ReleaseDC(nullptr, screenDC);
-    return copied != FALSE;
+    if (sourceWidth == width && sourceHeight == height)
+        return ::BitBlt(target, 0, 0, width, height, screenDC, source.left, source.top, SRCCOPY) != FALSE;
+    ::SetStretchBltMode(target, COLORONCOLOR);
+    return ::StretchBlt(target, 0, 0, width, height, screenDC, source.left, source.top, sourceWidth, sourceHeight,
+                        SRCCOPY) != FALSE;
 }
 
 // The picture as it is shown: scrambled, and never of the exact colour that would make a
@@ -69,38 +69,22 @@ void Scramble(PixelBuffer& buffer)
     StepOffColorKey(buffer, (GetRValue(kColorKey) << 16) | (GetGValue(kColorKey) << 8) | GetBValue(kColorKey));
 }
 
-// The buffer's words through a 32-bit top-down DIB: the same 0x00RRGGBB layout at any
-// display depth.
-struct DibSection {
-    DibSection(int width, int height)
-    {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        bitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        if (!bitmap)
-            throw CResourceException();
-        dc = ::CreateCompatibleDC(nullptr);
-        previous = ::SelectObject(dc, bitmap);
-    }
-    ~DibSection()
-    {
-        ::SelectObject(dc, previous);
-        ::DeleteDC(dc);
-        ::DeleteObject(bitmap);
-    }
-    DibSection(const DibSection&) = delete;
-    DibSection& operator=(const DibSection&) = delete;
-
-    HBITMAP bitmap;
-    HDC dc;
-    HGDIOBJ previous;
-    void* bits = nullptr;
-};
+// A 32-bit top-down DIB section: the buffer's words in the same 0x00RRGGBB layout at any
+// display depth, reachable at `bits`. Raises CResourceException when it cannot be made.
+HBITMAP CreateWordDib(int width, int height, void*& bits)
+{
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    const HBITMAP dib = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!dib)
+        throw CResourceException();
+    return dib;
+}
 
 }  // namespace
 
@@ -111,10 +95,13 @@ void CTessaroDlg::CreateFrameSurface()
     m_clientWidth = m_bufferWidth = client.right - client.left;
     m_clientHeight = m_bufferHeight = client.bottom - client.top;
 
-    const HDC windowDC = ::GetDC(m_hWnd);
-    m_frameDC = ::CreateCompatibleDC(windowDC);
-    m_frameBitmap = ::CreateCompatibleBitmap(windowDC, m_bufferWidth, m_bufferHeight);
-    ::ReleaseDC(m_hWnd, windowDC);
+    {
+        const ScopedGetDC windowDC(m_hWnd);
+        m_frameDC = ::CreateCompatibleDC(windowDC);
+        // Compatible with the window, not with the new device context, whose own bitmap is
+        // one monochrome pixel.
+        m_frameBitmap = ::CreateCompatibleBitmap(windowDC, m_bufferWidth, m_bufferHeight);
+    }
     m_pixels = AllocatePixels(m_bufferWidth, m_bufferHeight);
     ::SelectObject(m_frameDC, m_frameBitmap);
 }
@@ -124,16 +111,13 @@ void CTessaroDlg::ResizeFrameSurface()
     if (m_clientWidth == m_bufferWidth && m_clientHeight == m_bufferHeight)
         return;
 
-    // Both new pieces are had before anything is given up, so that a failure leaves the
-    // surface, and the sizes recorded for it, as they were.
+    // The new buffer and bitmap are made before the old ones are freed, so that a failure
+    // leaves the surface, and the sizes recorded for it, as they were.
     std::unique_ptr<std::uint32_t[]> pixels = AllocatePixels(m_clientWidth, m_clientHeight);
-    const HBITMAP bitmap = CreateWindowCompatibleBitmap(m_hWnd, m_clientWidth, m_clientHeight);
-    if (!bitmap)
-        throw CResourceException();
+    ScopedGdiObject<HBITMAP> bitmap(CreateWindowCompatibleBitmap(m_hWnd, m_clientWidth, m_clientHeight));
 
-    const HBITMAP previous = m_frameBitmap;
-    m_frameBitmap = bitmap;
-    // A bitmap still selected into a device context can't be deleted: select first.
+    const HBITMAP previous = std::exchange(m_frameBitmap, bitmap.Release());
+    // A bitmap still selected into a device context cannot be deleted: select the new one first.
     ::SelectObject(m_frameDC, m_frameBitmap);
     ::DeleteObject(previous);
     m_pixels = std::move(pixels);
@@ -158,14 +142,15 @@ bool CTessaroDlg::CaptureAndScramble()
         return ::SetBitmapBits(m_frameBitmap, static_cast<DWORD>(byteCount), m_pixels.get()) == byteCount;
     }
     // At another depth the bitmap's own bits are not 32-bit words: go through a DIB.
-    const DibSection dib(m_bufferWidth, m_bufferHeight);
-    if (!CopyScreen(dib.dc, m_bufferWidth, m_bufferHeight, source))
+    void* bits = nullptr;
+    const ScopedBitmapDC dib(CreateWordDib(m_bufferWidth, m_bufferHeight, bits));
+    if (!CopyScreen(dib, m_bufferWidth, m_bufferHeight, source))
         return false;
     ::GdiFlush();
-    std::memcpy(m_pixels.get(), dib.bits, static_cast<std::size_t>(byteCount));
+    std::memcpy(m_pixels.get(), bits, static_cast<std::size_t>(byteCount));
     Scramble(buffer);
-    std::memcpy(dib.bits, m_pixels.get(), static_cast<std::size_t>(byteCount));
-    return ::BitBlt(m_frameDC, 0, 0, m_bufferWidth, m_bufferHeight, dib.dc, 0, 0, SRCCOPY) != FALSE;
+    std::memcpy(bits, m_pixels.get(), static_cast<std::size_t>(byteCount));
+    return ::BitBlt(m_frameDC, 0, 0, m_bufferWidth, m_bufferHeight, dib, 0, 0, SRCCOPY) != FALSE;
 }
 
 void CTessaroDlg::ReleaseFrameSurface()

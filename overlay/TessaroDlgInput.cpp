@@ -1,3 +1,5 @@
+// CTessaroDlg's answers to the user: the drag, the double-click into and out of mosaic mode,
+// the label's click, Enter and Escape.
 #include "overlay/TessaroDlg.h"
 
 #include "platform/Browser.h"
@@ -65,21 +67,33 @@ void CTessaroDlg::OnLButtonDblClk(UINT, CPoint)
     if (m_mosaicShown) {
         m_mosaicShown = false;
     } else {
-        // Fitted before the mode changes: when no surface can be had at the new size, the
-        // handler ends here and the window stays in frame mode with the surface it had.
+        // Fitted before mosaic mode is entered: when no surface can be made at the new size,
+        // the handler ends here and the window stays in frame mode with the surface it had.
         ResizeFrameSurface();
-        m_mosaicShown = true;
-        CClientDC dc(this);
-        DrawFrame(&dc);
+        ClearFrameForCapture();
         WaitUntilDrawnOnScreen();
-        // A failed copy is never shown as a mosaic: the window stays in frame mode.
-        if (CaptureAndScramble())
-            GetDlgItem(IDC_LABEL)->ShowWindow(SW_HIDE);
-        else
-            m_mosaicShown = false;
+        TakeMosaic();
     }
     InvalidateRect(nullptr, TRUE);
     Default();
+}
+
+// Mosaic mode is set before the frame is drawn, so the line takes the key colour too and
+// nothing of the overlay is left on the screen for the capture to copy.
+void CTessaroDlg::ClearFrameForCapture()
+{
+    m_mosaicShown = true;
+    CClientDC dc(this);
+    DrawFrame(&dc);
+}
+
+// A failed copy is never shown as a mosaic: the window goes back to frame mode.
+void CTessaroDlg::TakeMosaic()
+{
+    if (CaptureAndScramble())
+        GetDlgItem(IDC_LABEL)->ShowWindow(SW_HIDE);
+    else
+        m_mosaicShown = false;
 }
 
 void CTessaroDlg::OnOkCommand()

@@ -1,3 +1,5 @@
+// CTessaroDlg's message map, its set-up (OnInitDialog), its answer to a change of size and
+// its tear-down.
 #include "overlay/TessaroDlg.h"
 
 #include "imaging/RandomSource.h"

@@ -7,6 +7,7 @@
 #include "overlay/TessaroDlg.h"
 #include "platform/ScreenUpdate.h"
 #include "platform/Wine.h"
+#include "platform/framework/ScopedGdi.h"
 #include "res/resource.h"
 #include "tests/support/ModalScript.h"
 
@@ -52,7 +53,7 @@ double Timed(const std::function<void()>& work)
     return Now() - start;
 }
 
-// The overlay, with the steps of its double-click in reach. The handler's steps are run
+// The overlay, with the steps of its double-click in reach. The handler's own steps are run
 // one by one so that each can be timed and the wait for the screen left out of them.
 class CLatencyDialog : public CTessaroDlg {
 public:
@@ -60,8 +61,8 @@ public:
         int width = 0;
         int height = 0;
         Timing path;      // frame cleared, copy, scramble, write-back, paint: the program's work
-        Timing clear;     // DrawFrame, on the way into mosaic mode
-        Timing capture;   // CaptureAndScramble: copy, read, scramble, write back
+        Timing clear;     // ClearFrameForCapture: DrawFrame on the way into mosaic mode
+        Timing capture;   // TakeMosaic: copy, read, scramble, write back, label hidden
         Timing paint;     // the picture painted onto the window
         Timing bareCopy;  // BitBlt of the same screen area into a compatible bitmap
         Timing scramble;  // ScramblePixels alone, on the same picture
@@ -75,22 +76,13 @@ public:
         result.width = m_clientWidth;
         result.height = m_clientHeight;
         ResizeFrameSurface();
-        const HDC screen = ::GetDC(nullptr);
-        const HDC copyDC = ::CreateCompatibleDC(screen);
-        const HBITMAP copyBitmap = ::CreateCompatibleBitmap(screen, m_bufferWidth, m_bufferHeight);
-        ::ReleaseDC(nullptr, screen);
-        const HGDIOBJ previous = ::SelectObject(copyDC, copyBitmap);
+        const ScopedBitmapDC copy(::CreateCompatibleBitmap(ScopedGetDC(nullptr), m_bufferWidth, m_bufferHeight));
         for (int i = 0; i <= kRepeats; ++i) {
             Timing& kept = i == 0 ? m_warmUp : result.path;  // the first run warms up
-            const double clear = Timed([this] {
-                m_mosaicShown = true;
-                CClientDC dc(this);
-                DrawFrame(&dc);
-            });
+            const double clear = Timed([this] { ClearFrameForCapture(); });
             const double wait = Timed([] { WaitUntilDrawnOnScreen(); });
-            const double capture = Timed([this] { CaptureAndScramble(); });
+            const double capture = Timed([this] { TakeMosaic(); });
             const double paint = Timed([this] {
-                GetDlgItem(IDC_LABEL)->ShowWindow(SW_HIDE);
                 InvalidateRect(nullptr, TRUE);
                 ::UpdateWindow(m_hWnd);
             });
@@ -100,14 +92,11 @@ public:
                 result.capture.Add(capture);
                 result.paint.Add(paint);
                 result.wait.Add(wait);
-                result.bareCopy.Add(BareCopy(copyDC));
+                result.bareCopy.Add(BareCopy(copy));
                 result.scramble.Add(ScrambleAlone());
             }
             BackToFrameMode();
         }
-        ::SelectObject(copyDC, previous);
-        ::DeleteObject(copyBitmap);
-        ::DeleteDC(copyDC);
         return result;
     }
 
@@ -130,15 +119,13 @@ private:
     // Into a bitmap made once per size, as the overlay's frame bitmap is.
     double BareCopy(HDC memory)
     {
-        const HDC screen = ::GetDC(nullptr);
+        const ScopedGetDC screen(nullptr);
         POINT origin{0, 0};
         ClientToScreen(&origin);
-        const double ms = Timed([&] {
+        return Timed([&] {
             ::BitBlt(memory, 0, 0, m_bufferWidth, m_bufferHeight, screen, origin.x, origin.y, SRCCOPY);
             ::GdiFlush();
         });
-        ::ReleaseDC(nullptr, screen);
-        return ms;
     }
 
     double ScrambleAlone()

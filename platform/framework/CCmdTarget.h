@@ -1,5 +1,8 @@
 #pragma once
 
+// Message maps: CCmdTarget, the entries and macros that build a map, and the crackers that
+// call a handler with a message's parameters.
+
 #include "platform/Windows.h"
 
 #include <cstddef>
@@ -58,6 +61,8 @@ protected:                                                     \
         return &map;                                                                      \
     }
 
+// Crackers: each unpacks a message's parameters into the arguments of a member function,
+// calls it, and packs what it returns into the message's result. A map entry names one.
 namespace MessageCrackers {
 
 template <class Member>
@@ -69,8 +74,9 @@ struct MemberOf<R (T::*)(Args...)> {
 template <auto member>
 using ClassOf = typename MemberOf<decltype(member)>::Class;
 
+// The member takes nothing and returns nothing: the result is 0.
 template <auto member>
-LRESULT Void(CCmdTarget& target, UINT, WPARAM, LPARAM)
+LRESULT NoArguments(CCmdTarget& target, UINT, WPARAM, LPARAM)
 {
     (static_cast<ClassOf<member>&>(target).*member)();
     return 0;
@@ -78,6 +84,6 @@ LRESULT Void(CCmdTarget& target, UINT, WPARAM, LPARAM)
 
 }  // namespace MessageCrackers
 
-#define ON_COMMAND(id, memberFxn) {WM_COMMAND, (id), 0, &MessageCrackers::Void<memberFxn>},
-#define ON_CONTROL(code, id, memberFxn) {WM_COMMAND, (id), (code), &MessageCrackers::Void<memberFxn>},
+#define ON_COMMAND(id, memberFxn) {WM_COMMAND, (id), 0, &MessageCrackers::NoArguments<memberFxn>},
+#define ON_CONTROL(code, id, memberFxn) {WM_COMMAND, (id), (code), &MessageCrackers::NoArguments<memberFxn>},
 #define ON_STN_CLICKED(id, memberFxn) ON_CONTROL(STN_CLICKED, id, memberFxn)

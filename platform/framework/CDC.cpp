@@ -15,14 +15,9 @@ CPaintDC::~CPaintDC()
     ::EndPaint(m_hWnd, &m_ps);
 }
 
-CClientDC::CClientDC(CWnd* wnd) : m_hWnd(wnd->m_hWnd)
+CClientDC::CClientDC(CWnd* wnd) : m_windowDC(wnd->m_hWnd)
 {
-    m_hDC = ::GetDC(m_hWnd);
+    m_hDC = m_windowDC;
     if (!m_hDC)
         throw CResourceException();
-}
-
-CClientDC::~CClientDC()
-{
-    ::ReleaseDC(m_hWnd, m_hDC);
 }

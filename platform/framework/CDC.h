@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Windows.h"
+#include "platform/framework/ScopedGdi.h"
 
 class CWnd;
 
@@ -34,12 +35,11 @@ private:
 };
 
 // The client-area device context of a window, given back with the same window handle.
-// Raises CResourceException when none can be had.
+// Raises CResourceException when the window has none to give.
 class CClientDC : public CDC {
 public:
     explicit CClientDC(CWnd* wnd);
-    ~CClientDC();
 
 private:
-    HWND m_hWnd;
+    ScopedGetDC m_windowDC;
 };

@@ -28,7 +28,7 @@ bool TemplateLeavesPlacementToUs(const void* resource)
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
-    ON_MESSAGE_WITH(WM_INITDIALOG, Handle, &ThisClass::OnInitDialogMessage)
+    ON_MESSAGE_WITH(WM_INITDIALOG, NoArgumentsWithResult, &ThisClass::OnInitDialogMessage)
 END_MESSAGE_MAP()
 
 CDialog::CDialog(UINT templateId, CWnd* parent) : m_templateId(templateId), m_parent(parent) {}

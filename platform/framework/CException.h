@@ -13,10 +13,10 @@ public:
     virtual ~CException() = default;
 };
 
-// An allocation could not be had.
+// Memory could not be allocated.
 class CMemoryException : public CException {};
 
-// A graphics or window resource could not be had (a device context, painting).
+// A graphics or window resource could not be obtained (a device context, a bitmap, painting).
 class CResourceException : public CException {};
 
 // Called inside a catch block: tells the debugger's output which exception ended what, a

@@ -24,7 +24,7 @@ ThreadWindows& Windows()
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CWnd, CCmdTarget)
-    ON_MESSAGE_WITH(WM_HELP, Void, &ThisClass::OnHelpRequest)
+    ON_MESSAGE_WITH(WM_HELP, NoArguments, &ThisClass::OnHelpRequest)
 END_MESSAGE_MAP()
 
 CWnd::~CWnd()

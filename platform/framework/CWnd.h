@@ -1,5 +1,8 @@
 #pragma once
 
+// CWnd, the window wrapper, with the crackers and map macros of the window messages
+// (ON_WM_PAINT, ON_WM_SIZE, ...).
+
 #include "platform/Windows.h"
 #include "platform/framework/CCmdTarget.h"
 #include "platform/framework/CDC.h"
@@ -65,8 +68,9 @@ private:
 
 namespace MessageCrackers {
 
+// The member takes nothing; what it returns (a handle, a BOOL) is the result.
 template <auto member>
-LRESULT Handle(CCmdTarget& target, UINT, WPARAM, LPARAM)
+LRESULT NoArgumentsWithResult(CCmdTarget& target, UINT, WPARAM, LPARAM)
 {
     return reinterpret_cast<LRESULT>((static_cast<ClassOf<member>&>(target).*member)());
 }
@@ -102,8 +106,9 @@ LRESULT EraseBkgnd(CCmdTarget& target, UINT, WPARAM wParam, LPARAM)
     return (static_cast<ClassOf<member>&>(target).*member)(&dc);
 }
 
+// The member takes the window whose handle comes in lParam (WM_CAPTURECHANGED).
 template <auto member>
-LRESULT Window(CCmdTarget& target, UINT, WPARAM, LPARAM lParam)
+LRESULT WindowFromLParam(CCmdTarget& target, UINT, WPARAM, LPARAM lParam)
 {
     (static_cast<ClassOf<member>&>(target).*member)(CWnd::FromHandle(reinterpret_cast<HWND>(lParam)));
     return 0;
@@ -112,9 +117,9 @@ LRESULT Window(CCmdTarget& target, UINT, WPARAM, LPARAM lParam)
 }  // namespace MessageCrackers
 
 #define ON_MESSAGE_WITH(message, cracker, memberFxn) {(message), 0, 0, &MessageCrackers::cracker<memberFxn>},
-#define ON_WM_PAINT() ON_MESSAGE_WITH(WM_PAINT, Void, &ThisClass::OnPaint)
-#define ON_WM_DESTROY() ON_MESSAGE_WITH(WM_DESTROY, Void, &ThisClass::OnDestroy)
-#define ON_WM_QUERYDRAGICON() ON_MESSAGE_WITH(WM_QUERYDRAGICON, Handle, &ThisClass::OnQueryDragIcon)
+#define ON_WM_PAINT() ON_MESSAGE_WITH(WM_PAINT, NoArguments, &ThisClass::OnPaint)
+#define ON_WM_DESTROY() ON_MESSAGE_WITH(WM_DESTROY, NoArguments, &ThisClass::OnDestroy)
+#define ON_WM_QUERYDRAGICON() ON_MESSAGE_WITH(WM_QUERYDRAGICON, NoArgumentsWithResult, &ThisClass::OnQueryDragIcon)
 #define ON_WM_SIZE() ON_MESSAGE_WITH(WM_SIZE, Size, &ThisClass::OnSize)
 #define ON_WM_LBUTTONDOWN() ON_MESSAGE_WITH(WM_LBUTTONDOWN, Mouse, &ThisClass::OnLButtonDown)
 #define ON_WM_LBUTTONUP() ON_MESSAGE_WITH(WM_LBUTTONUP, Mouse, &ThisClass::OnLButtonUp)
@@ -122,4 +127,4 @@ LRESULT Window(CCmdTarget& target, UINT, WPARAM, LPARAM lParam)
 #define ON_WM_MOUSEMOVE() ON_MESSAGE_WITH(WM_MOUSEMOVE, Mouse, &ThisClass::OnMouseMove)
 #define ON_WM_CTLCOLOR() ON_MESSAGE_WITH(WM_CTLCOLOR, CtlColor, &ThisClass::OnCtlColor)
 #define ON_WM_ERASEBKGND() ON_MESSAGE_WITH(WM_ERASEBKGND, EraseBkgnd, &ThisClass::OnEraseBkgnd)
-#define ON_WM_CAPTURECHANGED() ON_MESSAGE_WITH(WM_CAPTURECHANGED, Window, &ThisClass::OnCaptureChanged)
+#define ON_WM_CAPTURECHANGED() ON_MESSAGE_WITH(WM_CAPTURECHANGED, WindowFromLParam, &ThisClass::OnCaptureChanged)

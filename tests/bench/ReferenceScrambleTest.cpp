@@ -1,3 +1,4 @@
+// The plain reference scramble against ScramblePixels on the benchmark's own pictures.
 #include "bench/BenchPictures.h"
 #include "tests/support/ReferenceScramble.h"
 #include "imaging/ScramblePixels.h"

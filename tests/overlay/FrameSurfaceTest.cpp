@@ -206,7 +206,7 @@ TEST(FrameSurface, ThatIsNotThirtyTwoBitsAPixelStillGivesTheScreensColoursAndTak
     }
 }
 
-// Client sizes whose buffer can't be had: the byte count is over LONG_MAX, the most that
+// Client sizes that get no buffer: the byte count is over LONG_MAX, the most that
 // the bitmap-bits calls take. Notified through WM_SIZE, which carries up to 65535 a side.
 class SizeWithoutSurface : public testing::TestWithParam<SizeCase> {};
 

@@ -23,19 +23,19 @@ using namespace MessageCrackers;
 // whose mouse another window took, and the background erase, which keeps the dialog's grey
 // off the screen.
 const Entry kExpected[] = {
-    {"WM_PAINT", WM_PAINT, 0, 0, &Void<&COverlayProbe::OnPaint>},
-    {"WM_QUERYDRAGICON", WM_QUERYDRAGICON, 0, 0, &Handle<&COverlayProbe::OnQueryDragIcon>},
-    {"IDOK", WM_COMMAND, IDOK, 0, &Void<&COverlayProbe::OnOkCommand>},
-    {"IDCANCEL", WM_COMMAND, IDCANCEL, 0, &Void<&COverlayProbe::OnCancelCommand>},
+    {"WM_PAINT", WM_PAINT, 0, 0, &NoArguments<&COverlayProbe::OnPaint>},
+    {"WM_QUERYDRAGICON", WM_QUERYDRAGICON, 0, 0, &NoArgumentsWithResult<&COverlayProbe::OnQueryDragIcon>},
+    {"IDOK", WM_COMMAND, IDOK, 0, &NoArguments<&COverlayProbe::OnOkCommand>},
+    {"IDCANCEL", WM_COMMAND, IDCANCEL, 0, &NoArguments<&COverlayProbe::OnCancelCommand>},
     {"WM_LBUTTONDOWN", WM_LBUTTONDOWN, 0, 0, &Mouse<&COverlayProbe::OnLButtonDown>},
     {"WM_LBUTTONUP", WM_LBUTTONUP, 0, 0, &Mouse<&COverlayProbe::OnLButtonUp>},
     {"WM_MOUSEMOVE", WM_MOUSEMOVE, 0, 0, &Mouse<&COverlayProbe::OnMouseMove>},
-    {"WM_DESTROY", WM_DESTROY, 0, 0, &Void<&COverlayProbe::OnDestroy>},
+    {"WM_DESTROY", WM_DESTROY, 0, 0, &NoArguments<&COverlayProbe::OnDestroy>},
     {"WM_SIZE", WM_SIZE, 0, 0, &Size<&COverlayProbe::OnSize>},
     {"WM_LBUTTONDBLCLK", WM_LBUTTONDBLCLK, 0, 0, &Mouse<&COverlayProbe::OnLButtonDblClk>},
-    {"STN_CLICKED from the label", WM_COMMAND, IDC_LABEL, STN_CLICKED, &Void<&COverlayProbe::OnLabelClicked>},
+    {"STN_CLICKED from the label", WM_COMMAND, IDC_LABEL, STN_CLICKED, &NoArguments<&COverlayProbe::OnLabelClicked>},
     {"WM_CTLCOLOR", WM_CTLCOLOR, 0, 0, &CtlColor<&COverlayProbe::OnCtlColor>},
-    {"WM_CAPTURECHANGED", WM_CAPTURECHANGED, 0, 0, &Window<&COverlayProbe::OnCaptureChanged>},
+    {"WM_CAPTURECHANGED", WM_CAPTURECHANGED, 0, 0, &WindowFromLParam<&COverlayProbe::OnCaptureChanged>},
     {"WM_ERASEBKGND", WM_ERASEBKGND, 0, 0, &EraseBkgnd<&COverlayProbe::OnEraseBkgnd>},
 };
 

@@ -1,3 +1,4 @@
+// COverlayProbe: the overlay with its state in reach and notes of what its window was asked.
 #include "tests/overlay/OverlayProbe.h"
 
 #include "res/resource.h"

@@ -1,3 +1,5 @@
+// Pictures read from the screen and from device contexts, the scramble the overlay should
+// show for one, and backdrop windows of known pictures.
 #include "tests/overlay/ScreenPixels.h"
 
 #include "imaging/ColorKey.h"

@@ -1,5 +1,8 @@
 #pragma once
 
+// Pictures read from the screen and from device contexts, the scramble the overlay should
+// show for one, and backdrop windows of known pictures.
+
 #include "imaging/RandomSource.h"
 #include "platform/Windows.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// ModalScript steps that the overlay tests share.
+
 #include "tests/support/ModalScript.h"
 
 // A step that lets the dialog run on for a while: its messages are handled meanwhile.

@@ -1,5 +1,8 @@
 #pragma once
 
+// The compiled resource script of each architecture, read back for the tests, and the
+// resource types and languages they look for.
+
 #include "tests/res/ResFile.h"
 
 #include <gtest/gtest.h>

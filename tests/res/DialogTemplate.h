@@ -1,5 +1,7 @@
 #pragma once
 
+// A dialog template resource (DLGTEMPLATEEX) read field by field.
+
 #include "tests/res/ResFile.h"
 
 #include <cstdint>

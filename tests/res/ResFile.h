@@ -1,5 +1,7 @@
 #pragma once
 
+// The entries of a compiled .res file and their names.
+
 #include "tests/res/ByteReader.h"
 
 #include <cstdint>

@@ -1,5 +1,7 @@
 #pragma once
 
+// Test pictures as JPEG files, and a reader to check them against.
+
 #include "tests/tools/PngFixtures.h"
 
 #include <cstdint>

@@ -1,5 +1,7 @@
 #pragma once
 
+// Test pictures and PNG files made from them, and the tools to look inside a PNG.
+
 #include <cstdint>
 #include <filesystem>
 #include <ostream>

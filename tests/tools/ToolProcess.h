@@ -1,5 +1,7 @@
 #pragma once
 
+// Running the built image tool from a test, in a scratch folder of its own.
+
 #include <filesystem>
 #include <string>
 #include <string_view>

@@ -22,7 +22,7 @@ void AllocateAndKeep(std::size_t count)
 
 class AllocateArrayOfWords : public testing::TestWithParam<std::size_t> {};
 
-TEST_P(AllocateArrayOfWords, RaisesMemoryExceptionForACountThatCannotBeHad)
+TEST_P(AllocateArrayOfWords, RaisesMemoryExceptionForACountThatCannotBeAllocated)
 {
     EXPECT_THROW(AllocateAndKeep<std::uint32_t>(GetParam()), CMemoryException);
 }
@@ -32,7 +32,7 @@ INSTANTIATE_TEST_SUITE_P(ImpossibleCounts, AllocateArrayOfWords,
                                          kMax / 4 + 1,  // count * 4 wraps round to 0
                                          kMax / 4 + 2,  // wraps round to a small size
                                          kMax / 4,      // fits in size_t, too big for an array
-                                         kMax / 8));    // half the address space: not to be had
+                                         kMax / 8));    // half the address space: more than a process gets
 
 TEST(AllocateArray, RaisesMemoryExceptionForBytesBeyondMemory)
 {

@@ -1,4 +1,5 @@
 #include "platform/framework/CException.h"
+#include "platform/framework/ScopedGdi.h"
 #include "tests/platform/framework/ProbeDialog.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/ModalScript.h"
@@ -127,18 +128,43 @@ protected:
     HWND m_window = nullptr;
 };
 
-TEST_F(PlainWindow, ClientDCIsTheWindowsOwnAndIsGivenBackWhenItGoes)
+// A wrapper that holds a window's device context while `use` runs.
+struct WindowDCCase {
+    const char* name;
+    std::function<void(HWND window, const std::function<void(HDC)>& use)> holdWhile;
+
+    friend void PrintTo(const WindowDCCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class WindowDC : public PlainWindow, public testing::WithParamInterface<WindowDCCase> {};
+
+TEST_P(WindowDC, IsTheWindowsOwnAndIsGivenBackWhenItGoes)
 {
     HDC taken = nullptr;
-    {
-        CClientDC dc(CWnd::FromHandle(m_window));
-        taken = dc.GetSafeHdc();
-        ASSERT_NE(taken, nullptr);
-        EXPECT_EQ(::WindowFromDC(taken), m_window);
-    }
+    HWND itsWindow = nullptr;
+    GetParam().holdWhile(m_window, [&](HDC dc) {
+        taken = dc;
+        itsWindow = ::WindowFromDC(dc);
+    });
+    ASSERT_NE(taken, nullptr);
+    EXPECT_EQ(itsWindow, m_window);
     // Wine's ReleaseDC ignores its window argument: only the release itself shows here.
     EXPECT_EQ(::ReleaseDC(m_window, taken), 0) << "the device context was not given back";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Wrappers, WindowDC,
+    testing::Values(WindowDCCase{"ClientDC",
+                                 [](HWND window, const std::function<void(HDC)>& use) {
+                                     CClientDC dc(CWnd::FromHandle(window));
+                                     use(dc.GetSafeHdc());
+                                 }},
+                    WindowDCCase{"ScopedGetDC",
+                                 [](HWND window, const std::function<void(HDC)>& use) {
+                                     const ScopedGetDC dc(window);
+                                     use(dc);
+                                 }}),
+    CaseName{});
 
 struct NoDCCase {
     const char* name;

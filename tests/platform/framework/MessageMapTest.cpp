@@ -88,7 +88,7 @@ BEGIN_MESSAGE_MAP(CDerivedMapDialog, CBaseMapDialog)
     ON_STN_CLICKED(IDC_PROBE_LABEL, &ThisClass::OnLabelClicked)
     ON_CONTROL(STN_DBLCLK, IDC_PROBE_LABEL, &ThisClass::OnLabelDoubleClicked)
     ON_WM_CTLCOLOR()
-    ON_MESSAGE_WITH(WM_GETTEXT, Handle, &ThisClass::OnGetText)
+    ON_MESSAGE_WITH(WM_GETTEXT, NoArgumentsWithResult, &ThisClass::OnGetText)
 END_MESSAGE_MAP()
 
 struct CommandCase {
@@ -247,8 +247,8 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(CWrapperDialog, CProbeDialog)
-    ON_MESSAGE_WITH(kOuterMessage, Void, &ThisClass::OnOuter)
-    ON_MESSAGE_WITH(kInnerMessage, Void, &ThisClass::OnInner)
+    ON_MESSAGE_WITH(kOuterMessage, NoArguments, &ThisClass::OnOuter)
+    ON_MESSAGE_WITH(kInnerMessage, NoArguments, &ThisClass::OnInner)
 END_MESSAGE_MAP()
 
 TEST(MessageMap, WrappersOfOtherWindowsLastThroughNestedDispatchAndAreDroppedAfter)
