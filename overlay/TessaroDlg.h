@@ -8,9 +8,10 @@
 constexpr COLORREF kColorKey = RGB(255, 1, 7);          // see-through: the layered window's colour key
 constexpr COLORREF kBorderColor = RGB(0, 100, 0);       // the one-pixel line in frame mode
 constexpr COLORREF kLabelTextColor = RGB(0, 188, 188);  // "History"
+constexpr int kLabelInset = 15;  // the label's inset from the left and bottom edges at 96 DPI
 
-// The label's inset from the left and the bottom edge of the client area at a system DPI:
-// 15 pixels at 96 DPI, growing with the DPI as the label itself does.
+// The label's inset at a system DPI: kLabelInset at 96 DPI, growing with the DPI as the label
+// itself does.
 int LabelInsetAt(int systemDpi);
 
 // The overlay: a see-through frame (frame mode) that a double-click turns into a scrambled

@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr int kLabelInset = 15;  // from the left and the bottom edge of the client area, at 96 DPI
 constexpr int kDefaultDpi = 96;
 
 void PlaceLabel(CWnd* label, int inset, int clientHeight)

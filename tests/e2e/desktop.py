@@ -20,8 +20,19 @@ WIN64_BUILD = REPO / "build" / "win64"
 CONVERT = "/usr/bin/convert"
 
 WINDOW_TEXT = "모자이크 처리 프로그램"
-BORDER_COLOR = (0, 100, 0)
-LABEL_TEXT_COLOR = (0, 188, 188)
+
+
+def _overlay_constants():
+    """The overlay's colours (RGB) and the label's inset at 96 DPI, read from the program's own
+    header, so that the tests and the program cannot drift apart."""
+    header = (REPO / "overlay" / "TessaroDlg.h").read_text(encoding="utf-8")
+    colors = {name: tuple(map(int, rgb)) for name, *rgb in
+              re.findall(r"constexpr COLORREF (k\w+) = RGB\((\d+), (\d+), (\d+)\);", header)}
+    inset = int(re.search(r"constexpr int kLabelInset = (\d+);", header)[1])
+    return colors["kBorderColor"], colors["kLabelTextColor"], inset
+
+
+BORDER_COLOR, LABEL_TEXT_COLOR, LABEL_INSET = _overlay_constants()
 
 
 @dataclass(frozen=True)

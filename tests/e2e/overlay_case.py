@@ -6,10 +6,9 @@ import time
 import unittest
 from pathlib import Path
 
-from desktop import (BORDER_COLOR, LABEL_TEXT_COLOR, Backdrop, Display, Mouse, Rect, Tessaro, built, mul_div,
-                     wait_for, wine)
+from desktop import (BORDER_COLOR, LABEL_INSET, LABEL_TEXT_COLOR, Backdrop, Display, Mouse, Rect, Tessaro, built,
+                     mul_div, wait_for, wine)
 
-LABEL_INSET = 15  # the label's corner at 96 DPI, from the left and the bottom edge of the client area
 LOWER_LEFT_PATCH = (40, 96, 160)
 UPPER_RIGHT_PATCH = (200, 168, 40)
 # How far the scramble carries pixels from outside a patch into it: a 3 x 3 block reaches two
