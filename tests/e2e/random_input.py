@@ -36,6 +36,10 @@ WARM_UP_MOSAICS = 3  # mosaic entries of a run before its memory is first read: 
 SETTLE_TIMEOUT = 5.0
 # Two presses closer than this may pair up into a double-click (Windows: 4 pixels, 500 ms).
 PRESS_SPACING = 6
+RECENT_PRESSES = 10  # more than half a second of gestures
+# A mosaic this large on the screen shows enough of the picture to tell it from the see-through
+# frame; the double-clicks that may enter mosaic mode wait for one.
+MOSAIC_VIEW = (160, 120)
 # A step of a gesture: Wine reads a press and a move that come at once as one event.
 STEP_MS = 25
 
@@ -136,7 +140,7 @@ class Model:
     neighbour: Rect = None
     captures: list = field(default_factory=list)  # the neighbour at double-clicks since frame mode was sure
     label_clipped: bool = False  # the label's first paint after a resize
-    last_press: tuple = (-100, -100)
+    presses: list = field(default_factory=list)  # the latest presses, newest last
 
     @property
     def client(self):
@@ -187,12 +191,13 @@ class Judge:
         if client.width < 2 or client.height < 2:
             return None
         problems = []
+        place, must_show = label
         hidden = [inflate(self._neighbour, 1, 1)] if self._neighbour else []
+        # In a client too small for it, the label stands over the line.
         for name, edge in self._edges(client):
-            wrong = sum(1 for c in self._edge_pixels(shot, edge, hidden) if c != self.line)
+            wrong = sum(1 for c in self._edge_pixels(shot, edge, hidden + [place]) if c != self.line)
             if wrong:
                 problems.append(f"{wrong} pixels of the {name} line are not the line's colour")
-        place, must_show = label
         inside = client.inset(1).intersection(self.display.rect)
         beneath = self.backdrop.picture
         text = 0
@@ -246,7 +251,10 @@ class Judge:
             for left, right in minus(blocks.left, blocks.right, patches + reach, y):
                 changed += differing(shot, self.backdrop.picture, y, left, right)
                 total += right - left
-        if total >= 200 and changed < 0.8 * total:
+        if total < 200:
+            # Too little of the picture shows to tell it from what lies beneath.
+            return None if not problems else problems
+        if changed < 0.8 * total:
             problems.append(f"only {changed} of {total} pixels over the detailed picture differ from it")
         return problems
 
@@ -301,6 +309,7 @@ class RandomRun:
     def start(self, tessaro=None):
         self.tessaro = tessaro or Tessaro()
         self.model = Model(window=self.default_window)
+        self.model.recorded = self.model.client.width, self.model.client.height
         self.model.neighbour = self.neighbour_rect
         self.run_mosaics = 0
         self.baseline = None
@@ -341,6 +350,10 @@ class RandomRun:
         """Where the program opens and where its label stands, and the system's sizing metrics."""
         w, h, cx, cy, mx, my = self.neighbour.ask("screen")
         self.metrics = Metrics(Rect(0, 0, w, h), (cx, cy), (mx, my))
+        # The first drawing of the frame puts the label in its place.
+        line = self.display.as_shown(BORDER_COLOR)
+        wait_for(lambda: self.display.grab(Rect(*self.tessaro.border_point(), 1, 1)).rgb == bytes(line),
+                 what="the line")
         window, label, shown = self.neighbour.overlay()
         if not shown:
             raise RunFailed("the label does not show when the program opens")
@@ -360,7 +373,7 @@ class RandomRun:
             choices = [(self.restore, 6), (self.neighbour_action, 1)]
         else:
             choices = [(self.click, 14), (self.double_click, 10), (self.drag, 9), (self.resize, 7),
-                       (self.odd_order, 5), (self.minimise, 1), (self.neighbour_action, 3), (self.ending_key, 1)]
+                       (self.odd_order, 5), (self.minimise, 1), (self.neighbour_action, 3), (self.ending_key, 0.4)]
         total = sum(w for _, w in choices)
         pick = self.rng.uniform(0, total)
         for action, weight in choices:
@@ -376,8 +389,10 @@ class RandomRun:
         del self.gestures[:-50]
 
     def spaced(self, point):
-        last = self.model.last_press
-        return abs(point[0] - last[0]) >= PRESS_SPACING or abs(point[1] - last[1]) >= PRESS_SPACING
+        # Which window took an earlier press, and how long ago, the run can't know: a press
+        # keeps clear of all the recent ones.
+        return all(abs(point[0] - x) >= PRESS_SPACING or abs(point[1] - y) >= PRESS_SPACING
+                   for x, y in self.model.presses)
 
     def free(self, point):
         """On the screen, and not under the neighbour's window."""
@@ -420,7 +435,7 @@ class RandomRun:
         return None
 
     def press_at(self, point):
-        self.model.last_press = point
+        self.model.presses = self.model.presses[-RECENT_PRESSES + 1:] + [point]
 
     def click(self):
         where = self.rng.choice(["line", "inside", "label", "outside"])
@@ -436,13 +451,14 @@ class RandomRun:
 
     def double_click(self):
         where = self.rng.choice(["line", "line", "inside", "label", "outside"])
+        if where != "outside" and not self.mosaic_in_view():
+            where = "outside"
         point = self.pick_point(where)
         if point is None:
             return
         self.note(f"double-click-{where}@{point[0]},{point[1]}")
         self.pointer.send([("move", *point), ("down",), ("up",), ("down",), ("up",)])
-        # A third press there would be a plain press again.
-        self.press_at((-100, -100))
+        self.press_at(point)
         m = self.model
         if where == "line":
             m.captures.append(m.neighbour)
@@ -455,6 +471,13 @@ class RandomRun:
                 m.captures.append(m.neighbour)
             self.become({FRAME, MOSAIC} if MOSAIC in m.modes else {FRAME})
         self.settle()
+
+    def mosaic_in_view(self):
+        visible = self.model.client.intersection(self.screen)
+        n = self.model.neighbour
+        if n and visible.intersection(inflate(n, ALONG_ROWS, ACROSS_ROWS)).width:
+            return False
+        return visible.width >= MOSAIC_VIEW[0] and visible.height >= MOSAIC_VIEW[1]
 
     def path(self, start, steps):
         """A path of the cursor from start, now and then off an edge of the screen and back."""
@@ -480,6 +503,12 @@ class RandomRun:
             return
         kind = self.rng.choice(["plain", "plain", "second-press", "fling"])
         points = self.path(start, self.rng.randint(1, 5))
+        if self.rng.random() < 0.7:
+            # And back, so that the whole window shows if it can.
+            w = self.model.window
+            left = self.rng.randint(0, max(0, self.screen.width - w.width))
+            top = self.rng.randint(0, max(0, self.screen.height - w.height))
+            points.append((start[0] + left - w.left, start[1] + top - w.top))
         steps = [("move", *start), ("down",)]
         for i, point in enumerate(points):
             steps.append(("move", *point))
@@ -733,15 +762,14 @@ class RandomRun:
         while True:
             shot = self.display.grab(around)
             shown = self.judge.shows(shot, m, (place, must_show), step)
-            fits = [mode for mode in m.modes if shown[mode] is not None and not shown[mode]]
-            unknown = all(v is None for v in shown.values())
-            if (fits or unknown) and previous is not None and shot.rgb == previous.rgb:
-                if fits and len(fits) == 1:
+            fits = [mode for mode in m.modes if shown[mode] is None or not shown[mode]]
+            if fits and previous is not None and shot.rgb == previous.rgb:
+                if len(fits) == 1 and shown[fits[0]] is not None:
                     m.modes = set(fits)
                     if fits == [FRAME]:
                         m.captures = []
                 return fits
-            previous = shot if (fits or unknown) else None
+            previous = shot if fits else None
             if time.monotonic() > deadline:
                 path = self.folder / "not-settled.png"
                 self.display.grab().save(path)
@@ -763,7 +791,9 @@ class RandomRun:
         if window != m.window:
             raise RunFailed(f"the system puts the window at {window}, not at {m.window}")
         place = self.label_place(m.client)
-        if shown and label != place:
+        # A client with no width or height is never recorded: the label keeps its place.
+        sized = m.client.width and m.client.height and m.recorded == (m.client.width, m.client.height)
+        if shown and sized and label != place:
             raise RunFailed(f"the label stands at {label}, not at its place {place}")
         modes = self.screen_shows(1, label=shown and not m.label_clipped)
         if shown and modes == [MOSAIC]:
