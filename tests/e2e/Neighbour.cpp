@@ -7,7 +7,8 @@
 //   over | under         puts it just above or just below the overlay
 //   close                closes it
 //   overlay              the overlay's window rectangle, its label's rectangle (screen
-//                        coordinates, left top right bottom) and whether the label shows
+//                        coordinates, left top right bottom), whether the label shows and
+//                        whether the overlay holds the mouse capture
 //   screen               the size of the screen as the system reports it, then the width of
 //                        the corners of the sizing border and the largest size a window is
 //                        sized to
@@ -90,7 +91,11 @@ std::string Overlay()
     ::GetWindowRect(overlay, &window);
     const HWND labelWindow = ::GetDlgItem(overlay, kLabelId);
     ::GetWindowRect(labelWindow, &label);
-    return "ok " + RectText(window) + ' ' + RectText(label) + ' ' + (::IsWindowVisible(labelWindow) ? "1" : "0");
+    GUITHREADINFO thread{};
+    thread.cbSize = sizeof thread;
+    ::GetGUIThreadInfo(::GetWindowThreadProcessId(overlay, nullptr), &thread);
+    return "ok " + RectText(window) + ' ' + RectText(label) + ' ' + (::IsWindowVisible(labelWindow) ? "1" : "0") +
+           ' ' + (thread.hwndCapture == overlay ? "1" : "0");
 }
 
 // One command, run on the thread that owns the window.

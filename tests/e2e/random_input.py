@@ -109,9 +109,11 @@ class Neighbour:
         return [int(v) for v in answer.split()[1:]]
 
     def overlay(self):
-        """The overlay's window rectangle, its label's rectangle and whether the label shows."""
+        """The overlay's window rectangle, its label's rectangle, whether the label shows and
+        whether the overlay holds the mouse capture."""
         v = self.ask("overlay")
-        return (Rect(v[0], v[1], v[2] - v[0], v[3] - v[1]), Rect(v[4], v[5], v[6] - v[4], v[7] - v[5]), bool(v[8]))
+        return (Rect(v[0], v[1], v[2] - v[0], v[3] - v[1]), Rect(v[4], v[5], v[6] - v[4], v[7] - v[5]), bool(v[8]),
+                bool(v[9]))
 
     def close(self):
         if self._process.poll() is None:
@@ -354,7 +356,7 @@ class RandomRun:
         line = self.display.as_shown(BORDER_COLOR)
         wait_for(lambda: self.display.grab(Rect(*self.tessaro.border_point(), 1, 1)).rgb == bytes(line),
                  what="the line")
-        window, label, shown = self.neighbour.overlay()
+        window, label, shown, _ = self.neighbour.overlay()
         if not shown:
             raise RunFailed("the label does not show when the program opens")
         self.default_window = window
@@ -467,9 +469,13 @@ class RandomRun:
         elif where != "outside":
             # The first press leaves mosaic mode; the second reaches the window only if the
             # frame has not yet been drawn, and enters it again.
-            if MOSAIC in m.modes:
+            either = MOSAIC in m.modes
+            # Wine confines the pointer to a foreground window that covers the whole screen,
+            # and then its see-through pixels take presses too.
+            either |= m.window.intersection(self.screen) == self.screen
+            if either:
                 m.captures.append(m.neighbour)
-            self.become({FRAME, MOSAIC} if MOSAIC in m.modes else {FRAME})
+            self.become({FRAME, MOSAIC} if either else {FRAME})
         self.settle()
 
     def mosaic_in_view(self):
@@ -787,9 +793,11 @@ class RandomRun:
         if m.minimised:
             return
         self.settle_geometry()
-        window, label, shown = self.neighbour.overlay()
+        window, label, shown, captured = self.neighbour.overlay()
         if window != m.window:
             raise RunFailed(f"the system puts the window at {window}, not at {m.window}")
+        if captured:
+            raise RunFailed("the window holds the mouse capture with no button held")
         place = self.label_place(m.client)
         # A client with no width or height is never recorded: the label keeps its place.
         sized = m.client.width and m.client.height and m.recorded == (m.client.width, m.client.height)
