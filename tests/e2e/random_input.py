@@ -612,7 +612,16 @@ class RandomRun:
         if m.window.width < 2 * cx + 4 * SIZING_BORDER or m.window.height < 2 * cy + 4 * SIZING_BORDER:
             grips += [g for g in self.GRIPS if g != grip]
         outcomes = {g: self.sized(m.window, g, start, self.clamp(points[-1])) for g in grips}
-        window = self.settle_geometry(list(outcomes.values()))
+        changed = [w for w in outcomes.values() if w != m.window]
+        if len(grips) > 1 and changed and len(changed) < len(outcomes):
+            # The window as it was is one of the outcomes, and also what shows before Wine
+            # has taken the input: a changed one is waited for first.
+            try:
+                window = self.settle_geometry(changed, timeout=1)
+            except RunFailed:
+                window = self.settle_geometry([m.window])
+        else:
+            window = self.settle_geometry(list(outcomes.values()))
         grip = next(g for g, w in outcomes.items() if w == window)
         sizes = [self.sized(m.window, grip, start, self.clamp(p)).inset(SIZING_BORDER) for p in points]
         m.window = window
@@ -731,7 +740,7 @@ class RandomRun:
 
     # Waiting for the window to show what it must before the next gesture, since where the
     # next press lands depends on it.
-    def settle_geometry(self, windows=None):
+    def settle_geometry(self, windows=None, timeout=SETTLE_TIMEOUT):
         """Waits for the window to stand where the input sent it (or at one of `windows`)."""
         windows = windows or [self.model.window]
         got = None
@@ -742,7 +751,7 @@ class RandomRun:
             return got in windows
 
         try:
-            wait_for(placed, timeout=SETTLE_TIMEOUT, what="the window")
+            wait_for(placed, timeout=timeout, what="the window")
         except AssertionError:
             raise RunFailed(f"the window is at {got}, not at {' or '.join(map(str, windows))} "
                             "where the input sent it") from None
@@ -815,9 +824,10 @@ class RandomRun:
         kib = self.tessaro.resident_memory_kib()
         client = m.client
         self.largest = max(self.largest[0], client.width * client.height), max(self.largest[1], m.window.width * m.window.height)
-        # The frame bitmap and the pixel buffer (4 bytes a pixel each) and Wine's copy of the
-        # window (4 bytes a pixel) grow with the window: the heap keeps the largest.
-        allowed = (8 * self.largest[0] + 4 * self.largest[1]) // 1024
+        # The frame bitmap and the pixel buffer (4 bytes a pixel each) and Wine's copies of the
+        # window (its surface and the picture it sends to X, 4 bytes a pixel each) grow with
+        # the window: the heap keeps the largest.
+        allowed = (8 * self.largest[0] + 8 * self.largest[1]) // 1024
         if self.baseline is None:
             if self.run_mosaics >= WARM_UP_MOSAICS:
                 self.baseline = (kib, allowed)
