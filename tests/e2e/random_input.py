@@ -72,10 +72,12 @@ class Pointer:
         self.events = 0
 
     def send(self, steps):
-        """steps: ("move", x, y), ("down",), ("up",) or ("key", "alt+F4"), each after STEP_MS."""
+        """steps: ("move", x, y), ("down",), ("up",) or ("key", "alt+F4"), each after STEP_MS, or
+        ("jump", x, y), a move at once."""
         for step in steps:
-            if step[0] == "move":
-                self._t.XTestFakeMotionEvent(self._dpy, -1, step[1], step[2], STEP_MS)
+            if step[0] in ("move", "jump"):
+                # A jump comes at once after the step before it.
+                self._t.XTestFakeMotionEvent(self._dpy, -1, step[1], step[2], STEP_MS if step[0] == "move" else 0)
                 self.events += 1
             elif step[0] in ("down", "up"):
                 self._t.XTestFakeButtonEvent(self._dpy, 1, step[0] == "down", STEP_MS)
@@ -416,6 +418,9 @@ class RandomRun:
                 else:
                     y = client.top if side == "top" else client.bottom - 1
                     point = self.rng.randrange(client.left, client.right), y
+                # In a small client the label stands over the line, and takes the presses there.
+                if inflate(self.label_place(client), 1, 1).contains(*point):
+                    continue
             elif where == "inside":
                 inside = client.inset(1)
                 if inside.width < 1 or inside.height < 1:
@@ -526,7 +531,7 @@ class RandomRun:
             # The cursor leaves at once after the release: the window may read the cursor
             # after it has gone.
             away = self.pick_point("outside") or (0, 0)
-            steps.append(("move", *away))
+            steps.append(("jump", *away))
         self.note(f"drag-{kind}@{start[0]},{start[1]}->{end[0]},{end[1]}")
         self.pointer.send(steps)
         self.press_at(start)
@@ -648,7 +653,7 @@ class RandomRun:
             m.recorded = None
 
     def odd_order(self):
-        kind = self.rng.choice(["release", "press-outside", "double-release"])
+        kind = self.rng.choice(["release", "press-outside", "double-release", "minimise-during-drag"])
         if kind == "release":
             point = self.pick_point(self.rng.choice(["line", "inside", "outside"]))
             if point is None:
@@ -663,6 +668,18 @@ class RandomRun:
             self.note(f"press-outside@{start[0]},{start[1]}->{end[0]},{end[1]}")
             self.pointer.send([("move", *start), ("down",), ("move", *end), ("up",)])
             self.press_at(start)
+        elif kind == "minimise-during-drag":
+            # The window goes while the button is held; the release comes where it stood.
+            point = self.pick_point("line")
+            if point is None:
+                return
+            self.note(f"minimise-during-drag@{point[0]},{point[1]}")
+            self.pointer.send([("move", *point), ("down",)])
+            self.press_at(point)
+            self.minimise()
+            self.pointer.send([("up",)])
+            self.become({FRAME})
+            self.restore()
         else:
             point = self.pick_point("line")
             if point is None:
@@ -821,7 +838,11 @@ class RandomRun:
 
     def check_memory(self):
         m = self.model
-        kib = self.tessaro.resident_memory_kib()
+        try:
+            kib = self.tessaro.resident_memory_kib()
+        except (AttributeError, FileNotFoundError):
+            raise RunFailed(f"Tessaro.exe ended with status {self.tessaro.process.wait()} "
+                            "though no ending key was sent") from None
         client = m.client
         self.largest = max(self.largest[0], client.width * client.height), max(self.largest[1], m.window.width * m.window.height)
         # The frame bitmap and the pixel buffer (4 bytes a pixel each) and Wine's copies of the
