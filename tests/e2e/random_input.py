@@ -32,7 +32,7 @@ FRAME, MOSAIC = "frame", "mosaic"
 ENDING_KEYS = ["Return", "Escape", "alt+F4"]
 NEIGHBOUR_COLOR = (90, 20, 140)
 MEMORY_SLACK_KIB = 4096
-WARM_UP_MOSAICS = 3  # mosaic entries of a run before its memory is first read: the heap fills
+WARM_UP_MOSAICS = 2  # mosaic entries of a run before its memory is first read: the heap fills
 SETTLE_TIMEOUT = 5.0
 # Two presses closer than this may pair up into a double-click (Windows: 4 pixels, 500 ms).
 PRESS_SPACING = 6
@@ -376,8 +376,8 @@ class RandomRun:
         if m.minimised:
             choices = [(self.restore, 6), (self.neighbour_action, 1)]
         else:
-            choices = [(self.click, 14), (self.double_click, 10), (self.drag, 9), (self.resize, 7),
-                       (self.odd_order, 5), (self.minimise, 1), (self.neighbour_action, 3), (self.ending_key, 0.4)]
+            choices = [(self.click, 14), (self.double_click, 14), (self.drag, 9), (self.resize, 7),
+                       (self.odd_order, 5), (self.minimise, 1), (self.neighbour_action, 3), (self.ending_key, 0.3)]
         total = sum(w for _, w in choices)
         pick = self.rng.uniform(0, total)
         for action, weight in choices:
@@ -457,7 +457,7 @@ class RandomRun:
             self.settle()
 
     def double_click(self):
-        where = self.rng.choice(["line", "line", "inside", "label", "outside"])
+        where = self.rng.choice(["line", "line", "line", "inside", "label", "outside"])
         if where != "outside" and not self.mosaic_in_view():
             where = "outside"
         point = self.pick_point(where)
