@@ -617,6 +617,8 @@ class RandomRun:
         if m.window.width < 2 * cx + 4 * SIZING_BORDER or m.window.height < 2 * cy + 4 * SIZING_BORDER:
             grips += [g for g in self.GRIPS if g != grip]
         outcomes = {g: self.sized(m.window, g, start, self.clamp(points[-1])) for g in grips}
+        if len(grips) > 1:
+            outcomes["none"] = m.window  # where the bounds cross, Wine may keep the cursor still
         changed = [w for w in outcomes.values() if w != m.window]
         if len(grips) > 1 and changed and len(changed) < len(outcomes):
             # The window as it was is one of the outcomes, and also what shows before Wine
@@ -628,7 +630,8 @@ class RandomRun:
         else:
             window = self.settle_geometry(list(outcomes.values()))
         grip = next(g for g, w in outcomes.items() if w == window)
-        sizes = [self.sized(m.window, grip, start, self.clamp(p)).inset(SIZING_BORDER) for p in points]
+        sizes = [self.sized(m.window, grip, start, self.clamp(p)).inset(SIZING_BORDER) if grip != "none"
+                 else m.client for p in points]
         m.window = window
         self.sized_through([(c.width, c.height) for c in sizes])
         self.settle()

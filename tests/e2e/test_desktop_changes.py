@@ -141,15 +141,18 @@ class DesktopChanges(OverlayCase):
         backdrop.show(self.folder)
         judge = Judge(self.display, backdrop)
         first = self.start()
+        line = self.display.as_shown(BORDER_COLOR)
+        wait_for(lambda: self.display.grab(Rect(*first.border_point(), 1, 1)).rgb == bytes(line), what="the line")
         window, label, _, _ = self.neighbour.overlay()
         client = window.inset(3)
         label_offset = label.left - client.left, client.bottom - label.top, label.width, label.height
         grip = first.border_point()
         Mouse.drag(grip, (grip[0] - 200, grip[1] - 150))
+        wait_for(lambda: first.window_rect() == window.moved(-200, -150), what="the first pane to move")
         second = self.start()
         panes = [first, second]
         windows = [t.window_rect() for t in panes]
-        self.assertTrue(windows[0].intersection(windows[1]).width, "the two panes should overlap")
+        self.assertTrue(windows[0].intersection(windows[1]).width, f"the two panes should overlap: {windows}")
 
         def shows(index, mode):
             # The other pane counts as a window over this one; under Wine a screen copy holds
@@ -179,14 +182,17 @@ class DesktopChanges(OverlayCase):
         for index in (0, 1):
             Mouse.click(*free_point_of_line(index))
             shows(index, FRAME)
-        # Each ends with the key sent to it, the other carries on.
-        for index in (0, 1):
+        # Each ends with Escape, the other carries on. Under Wine a click on the lower pane
+        # does not always take the keyboard from the upper one: either may end first.
+        for _ in range(2):
+            index = next(i for i, t in enumerate(panes) if t.running())
             Mouse.click(*free_point_of_line(index))
             press_key("Escape")
-            self.assertEqual(panes[index].wait_ended(), 0)
-            if index == 0:
-                self.assertTrue(second.running())
-                shows(1, FRAME)
+            ended = wait_for(lambda: [t for t in panes if not t.running()], what="a pane to end")
+            for tessaro in ended:
+                self.assertEqual(tessaro.wait_ended(), 0)
+            for rest in [i for i, t in enumerate(panes) if t.running()]:
+                shows(rest, FRAME)
         self.assertEqual(first.windows() + second.windows(), [])
 
 
