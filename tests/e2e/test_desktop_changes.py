@@ -88,11 +88,13 @@ class DesktopChanges(OverlayCase):
                     wait_for(lambda: self.display.grab(around).same_as(before, around),
                              what="the pane to show as before the change")
                     # And it still works: out of mosaic mode, into it and out again, and ends.
-                    Mouse.click(*tessaro.border_point())
-                    self.wait_for_frame(client, label=None)
+                    middle = client.left + client.width // 2, client.top + client.height // 2
+                    if mode == MOSAIC:
+                        Mouse.click(*middle)
+                        self.wait_for_frame(client, label=None)
                     Mouse.double_click(*tessaro.border_point())
                     self.wait_for_mosaic(client)
-                    Mouse.click(*tessaro.border_point())
+                    Mouse.click(*middle)
                     self.wait_for_frame(client)
                     press_key("Escape")
                     self.assertEqual(tessaro.wait_ended(), 0)
@@ -161,12 +163,18 @@ class DesktopChanges(OverlayCase):
                           captures=[windows[1 - index]] if mode == MOSAIC else [])
             around = model.client.inset(-1).intersection(self.display.rect)
 
+            problems = []
+
             def judged():
                 shot = self.display.grab(around)
                 dx, dy, width, height = label_offset
                 place = Rect(model.client.left + dx, model.client.bottom - dy, width, height)
-                return judge.shows(shot, model, (place, False))[mode] == []
-            wait_for(judged, what=f"{mode} mode in pane {index + 1}")
+                problems[:] = judge.shows(shot, model, (place, False))[mode] or []
+                return not problems
+            try:
+                wait_for(judged, what=f"{mode} mode in pane {index + 1}")
+            except AssertionError as failure:
+                raise AssertionError(f"{failure}: {'; '.join(problems)}") from None
 
         def free_point_of_line(index):
             client = windows[index].inset(3)
@@ -182,17 +190,16 @@ class DesktopChanges(OverlayCase):
         for index in (0, 1):
             Mouse.click(*free_point_of_line(index))
             shows(index, FRAME)
-        # Each ends with Escape, the other carries on. Under Wine a click on the lower pane
-        # does not always take the keyboard from the upper one: either may end first.
-        for _ in range(2):
-            index = next(i for i, t in enumerate(panes) if t.running())
+        # Each ends with Escape, the other carries on. Under Wine a click on one pane does not
+        # always take the keyboard from the other's process: the X focus goes to it first.
+        for index in (0, 1):
             Mouse.click(*free_point_of_line(index))
+            subprocess.run(["xdotool", "windowfocus", "--sync", str(panes[index].window_id)], check=True)
             press_key("Escape")
-            ended = wait_for(lambda: [t for t in panes if not t.running()], what="a pane to end")
-            for tessaro in ended:
-                self.assertEqual(tessaro.wait_ended(), 0)
-            for rest in [i for i, t in enumerate(panes) if t.running()]:
-                shows(rest, FRAME)
+            self.assertEqual(panes[index].wait_ended(), 0)
+            if index == 0:
+                self.assertTrue(second.running())
+                shows(1, FRAME)
         self.assertEqual(first.windows() + second.windows(), [])
 
 
