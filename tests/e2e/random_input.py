@@ -32,7 +32,7 @@ FRAME, MOSAIC = "frame", "mosaic"
 ENDING_KEYS = ["Return", "Escape", "alt+F4"]
 NEIGHBOUR_COLOR = (90, 20, 140)
 MEMORY_SLACK_KIB = 4096
-WARM_UP_MOSAICS = 2  # mosaic entries of a run before its memory is first read: the heap fills
+WARM_UP_MOSAICS = 2  # mosaic entries at a size before the memory is read: the heap fills
 SETTLE_TIMEOUT = 5.0
 # Two presses closer than this may pair up into a double-click (Windows: 4 pixels, 500 ms).
 PRESS_SPACING = 6
@@ -316,6 +316,7 @@ class RandomRun:
         self.model.recorded = self.model.client.width, self.model.client.height
         self.model.neighbour = self.neighbour_rect
         self.run_mosaics = 0
+        self.warm_from = 0
         self.baseline = None
         self.largest = (0, 0)
 
@@ -846,22 +847,25 @@ class RandomRun:
         except (AttributeError, FileNotFoundError):
             raise RunFailed(f"Tessaro.exe ended with status {self.tessaro.process.wait()} "
                             "though no ending key was sent") from None
+        # A larger window needs more memory (the frame bitmap, the pixel buffer, Wine's copies
+        # of the window and its X images), and the heap keeps what it once held: the memory is
+        # measured again after a warm-up whenever the window reaches a new largest size.
         client = m.client
-        self.largest = max(self.largest[0], client.width * client.height), max(self.largest[1], m.window.width * m.window.height)
-        # The frame bitmap and the pixel buffer (4 bytes a pixel each) and Wine's copies of the
-        # window (its surface and the picture it sends to X, 4 bytes a pixel each) grow with
-        # the window: the heap keeps the largest.
-        allowed = (8 * self.largest[0] + 8 * self.largest[1]) // 1024
+        largest = (max(self.largest[0], client.width * client.height),
+                   max(self.largest[1], m.window.width * m.window.height))
+        if largest != self.largest:
+            self.largest = largest
+            self.baseline = None
+            self.warm_from = self.run_mosaics
         if self.baseline is None:
-            if self.run_mosaics >= WARM_UP_MOSAICS:
-                self.baseline = (kib, allowed)
+            if self.run_mosaics - self.warm_from >= WARM_UP_MOSAICS:
+                self.baseline = kib
                 self.memory.append([kib, kib])
             return
         self.memory[-1][1] = kib
-        grown = (kib - self.baseline[0]) - (allowed - self.baseline[1])
-        if grown > MEMORY_SLACK_KIB:
-            raise RunFailed(f"resident memory grew by {grown} KiB beyond what the window's size accounts for "
-                            f"({self.baseline[0]} KiB after warm-up, {kib} KiB now)")
+        if kib - self.baseline > MEMORY_SLACK_KIB:
+            raise RunFailed(f"resident memory grew by {kib - self.baseline} KiB since the warm-up at this window's "
+                            f"size ({self.baseline} KiB then, {kib} KiB now)")
 
 
 def main(argv=None):
@@ -880,10 +884,10 @@ def main(argv=None):
     except RunFailed as failure:
         print(f"FAILED: {failure}", flush=True)
         return 1
-    memory = ", ".join(f"{a}->{b} KiB" for a, b in run.memory) or "no run long enough to warm up"
+    memory = (f"{run.memory[0][0]} KiB after the first warm-up, {run.memory[-1][1]} KiB at the last reading "
+              f"({len(run.memory)} warm-ups)" if run.memory else "no run long enough to warm up")
     print(f"seed {seed}: {run.pointer.events} events in {elapsed:.1f} s ({run.pointer.events / elapsed:.1f} "
-          f"events/s), {run.checks} invariant checks passed, {run.restarts} restarts; resident memory after "
-          f"warm-up and at the end of each run: {memory}", flush=True)
+          f"events/s), {run.checks} invariant checks passed, {run.restarts} restarts; resident memory: {memory}", flush=True)
     return 0
 
 
