@@ -21,12 +21,12 @@ import subprocess
 import sys
 import tempfile
 import time
-from dataclasses import dataclass, field, replace
+from dataclasses import dataclass, field
 from pathlib import Path
 
 from desktop import (BORDER_COLOR, LABEL_TEXT_COLOR, SIZING_BORDER, WINE_EXEC, Backdrop, Display, Rect, Tessaro,
                      built, wait_for, wine)
-from overlay_case import ACROSS_ROWS, ALONG_ROWS, differing
+from overlay_case import ACROSS_ROWS, ALONG_ROWS, OverlayCase, differing
 
 FRAME, MOSAIC = "frame", "mosaic"
 ENDING_KEYS = ["Return", "Escape", "alt+F4"]
@@ -262,16 +262,8 @@ class Judge:
             problems.append(f"only {changed} of {total} pixels over the detailed picture differ from it")
         return problems
 
-    def _inner_part(self, patch, client):
-        patch = patch.intersection(self.display.rect)
-        area = patch.intersection(client)
-        if not area.width or not area.height:
-            return area
-        left = area.left + (ALONG_ROWS if patch.left > client.left else 0)
-        right = area.right - (ALONG_ROWS if patch.right < client.right else 0)
-        top = area.top + (ACROSS_ROWS if patch.top > client.top else 0)
-        bottom = area.bottom - (ACROSS_ROWS if patch.bottom < client.bottom else 0)
-        return Rect(left, top, max(0, right - left), max(0, bottom - top))
+    # The part of a patch that the scramble fills from the patch alone, as the suite judges it.
+    _inner_part = OverlayCase._inner_part
 
     _neighbour = None
 

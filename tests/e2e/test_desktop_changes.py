@@ -3,7 +3,6 @@ closes between a double-click and the copy, a second Tessaro runs beside the fir
 
 import re
 import subprocess
-import time
 import unittest
 
 from desktop import BORDER_COLOR, Backdrop, Display, Mouse, Rect, press_key, wait_for
