@@ -143,7 +143,9 @@ class Model:
     alive: bool = True
     neighbour: Rect = None
     captures: list = field(default_factory=list)  # the neighbour at double-clicks since frame mode was sure
-    label_clipped: bool = False  # the label's first paint after a resize
+    # Wine clips the label's first paint after a resize to where it stood before: until the
+    # next check that shows it, the label need not show.
+    label_clipped: bool = False
     presses: list = field(default_factory=list)  # the latest presses, newest last
 
     @property
