@@ -4,8 +4,8 @@
 // pixels per second and the ratios. With --benchmark_repetitions the summary takes each
 // benchmark's fastest repetition, the one least disturbed by other work on the machine.
 #include "bench/BenchPictures.h"
-#include "bench/ReferenceScramble.h"
-#include "imaging/ScramblePaths.h"
+#include "tests/support/ReferenceScramble.h"
+#include "imaging/ScramblePathChoice.h"
 #include "imaging/ScramblePixels.h"
 
 #include <benchmark/benchmark.h>

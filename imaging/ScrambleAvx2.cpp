@@ -11,7 +11,7 @@
 // swaps with the group's first pixel make one permutation of the ten pixels, looked up in a
 // table of the thousand triples. A group's ten triples then compose with ten byte shuffles,
 // and its pixels move once.
-#include "imaging/ScrambleSteps.h"
+#include "imaging/ScramblePathInternals.h"
 
 #if defined(__x86_64__)
 

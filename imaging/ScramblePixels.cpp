@@ -1,7 +1,7 @@
 #include "imaging/ScramblePixels.h"
 
-#include "imaging/ScramblePaths.h"
-#include "imaging/ScrambleSteps.h"
+#include "imaging/ScramblePathChoice.h"
+#include "imaging/ScramblePathInternals.h"
 
 const char* ScramblePathName(ScramblePath path)
 {

@@ -1,5 +1,5 @@
 // The scramble in plain C++: what every processor runs when no faster path fits it.
-#include "imaging/ScrambleSteps.h"
+#include "imaging/ScramblePathInternals.h"
 
 #include <array>
 #include <cstdint>

@@ -9,6 +9,10 @@ constexpr COLORREF kColorKey = RGB(255, 1, 7);          // see-through: the laye
 constexpr COLORREF kBorderColor = RGB(0, 100, 0);       // the one-pixel line in frame mode
 constexpr COLORREF kLabelTextColor = RGB(0, 188, 188);  // "History"
 
+// The label's inset from the left and the bottom edge of the client area at a system DPI:
+// 15 pixels at 96 DPI, growing with the DPI as the label itself does.
+int LabelInsetAt(int systemDpi);
+
 // The overlay: a see-through frame (frame mode) that a double-click turns into a scrambled
 // copy of what lies beneath it (mosaic mode).
 class CTessaroDlg : public CDialogEx {
@@ -32,14 +36,17 @@ protected:
     void OnLabelClicked();
     HBRUSH OnCtlColor(CDC* dc, CWnd* control, UINT ctlType);
     void OnCaptureChanged(CWnd* newCapture);
+    BOOL OnEraseBkgnd(CDC* dc);
 
     void DrawFrame(CDC* dc);
+    void SetUpLabel();
 
     // The frame surface: m_frameDC with m_frameBitmap selected, and m_pixels, all of
     // m_bufferWidth × m_bufferHeight pixels.
     void CreateFrameSurface();
     void ResizeFrameSurface();
-    void CaptureAndScramble();
+    // False when the screen could not be copied or the picture not written back.
+    bool CaptureAndScramble();
     void ReleaseFrameSurface();
 
     HBITMAP m_frameBitmap = nullptr;
@@ -54,6 +61,8 @@ protected:
     bool m_mosaicShown = false;
     bool m_labelPending = false;
     HICON m_appIcon = nullptr;
+    HFONT m_labelFont = nullptr;  // the dialog's font without smoothing, for the label
+    int m_labelInset = 0;         // the label's inset from the left and bottom edges, in pixels
 
     DECLARE_MESSAGE_MAP()
 };

@@ -4,14 +4,36 @@
 
 namespace {
 
-constexpr int kLabelInset = 15;  // from the left and the bottom edge of the client area
+constexpr int kLabelInset = 15;  // from the left and the bottom edge of the client area, at 96 DPI
+constexpr int kDefaultDpi = 96;
 
-void PlaceLabel(CWnd* label, int clientHeight)
+void PlaceLabel(CWnd* label, int inset, int clientHeight)
 {
-    label->SetWindowPos(nullptr, kLabelInset, clientHeight - kLabelInset, 0, 0, SWP_NOSIZE);
+    label->SetWindowPos(nullptr, inset, clientHeight - inset, 0, 0, SWP_NOSIZE);
 }
 
 }  // namespace
+
+int LabelInsetAt(int systemDpi)
+{
+    return ::MulDiv(kLabelInset, systemDpi, kDefaultDpi);
+}
+
+// The label's text is drawn with no background over key-coloured pixels: smoothed edges
+// would blend with the key into colours that are neither the text nor see-through. Its
+// font, and with it its height, follows the system DPI; so does its inset.
+void CTessaroDlg::SetUpLabel()
+{
+    LOGFONTW font{};
+    ::GetObjectW(reinterpret_cast<HFONT>(SendMessage(WM_GETFONT)), sizeof font, &font);
+    font.lfQuality = NONANTIALIASED_QUALITY;
+    m_labelFont = ::CreateFontIndirectW(&font);
+    GetDlgItem(IDC_LABEL)->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_labelFont), FALSE);
+
+    const HDC screen = ::GetDC(nullptr);
+    m_labelInset = LabelInsetAt(::GetDeviceCaps(screen, LOGPIXELSY));
+    ::ReleaseDC(nullptr, screen);
+}
 
 void CTessaroDlg::DrawFrame(CDC* dc)
 {
@@ -26,7 +48,7 @@ void CTessaroDlg::DrawFrame(CDC* dc)
         // After the window shrank the label may stand outside the client area, where it never
         // paints and so never asks for its place: put it there before showing it.
         CWnd* label = GetDlgItem(IDC_LABEL);
-        PlaceLabel(label, m_clientHeight);
+        PlaceLabel(label, m_labelInset, m_clientHeight);
         label->ShowWindow(SW_SHOW);
         m_labelPending = false;
     }
@@ -66,6 +88,19 @@ HBRUSH CTessaroDlg::OnCtlColor(CDC* dc, CWnd* control, UINT ctlType)
     dc->SetBkMode(TRANSPARENT);
     // The label follows the bottom edge: every paint of it in frame mode puts it back in place.
     if (!m_mosaicShown)
-        PlaceLabel(control, m_clientHeight);
+        PlaceLabel(control, m_labelInset, m_clientHeight);
     return static_cast<HBRUSH>(::GetStockObject(NULL_BRUSH));
+}
+
+// In frame mode the background is the colour key, never the dialog's grey, which would flash
+// opaque during a live resize; in mosaic mode the paint that follows covers it all.
+BOOL CTessaroDlg::OnEraseBkgnd(CDC* dc)
+{
+    if (!m_mosaicShown) {
+        RECT client;
+        GetClientRect(&client);
+        ::SetDCBrushColor(dc->m_hDC, kColorKey);
+        ::FillRect(dc->m_hDC, &client, static_cast<HBRUSH>(::GetStockObject(DC_BRUSH)));
+    }
+    return TRUE;
 }

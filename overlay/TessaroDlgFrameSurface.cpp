@@ -1,6 +1,8 @@
 #include "overlay/TessaroDlg.h"
 
+#include "imaging/ColorKey.h"
 #include "imaging/ScramblePixels.h"
+#include "platform/PhysicalPixels.h"
 #include "platform/framework/CException.h"
 
 #include <climits>
@@ -9,7 +11,6 @@
 namespace {
 
 constexpr int kBytesPerPixel = 4;
-constexpr DWORD kUncoveredRepaintMs = 50;
 
 // The byte count of a picture, as the bitmap-bits calls take it. A size whose count does
 // not fit is one whose buffer can't be had.
@@ -39,6 +40,33 @@ int BitsPerPixel(HBITMAP bitmap)
     BITMAP info{};
     ::GetObjectW(bitmap, sizeof info, &info);
     return info.bmBitsPixel;
+}
+
+// Copies the screen's `source` rectangle (physical pixels) into `target` at (0, 0), fitted
+// to width × height where the two sizes differ (a monitor whose scale is not the system's).
+bool CopyScreen(HDC target, int width, int height, const RECT& source)
+{
+    const HDC screenDC = ::GetDC(nullptr);  // the whole virtual desktop, every monitor
+    const int sourceWidth = source.right - source.left;
+    const int sourceHeight = source.bottom - source.top;
+    BOOL copied;
+    if (sourceWidth == width && sourceHeight == height) {
+        copied = ::BitBlt(target, 0, 0, width, height, screenDC, source.left, source.top, SRCCOPY);
+    } else {
+        ::SetStretchBltMode(target, COLORONCOLOR);
+        copied = ::StretchBlt(target, 0, 0, width, height, screenDC, source.left, source.top, sourceWidth,
+                              sourceHeight, SRCCOPY);
+    }
+    ::ReleaseDC(nullptr, screenDC);
+    return copied != FALSE;
+}
+
+// The picture as it is shown: scrambled, and never of the exact colour that would make a
+// pixel see-through.
+void Scramble(PixelBuffer& buffer)
+{
+    ScramblePixels(buffer);
+    StepOffColorKey(buffer, (GetRValue(kColorKey) << 16) | (GetGValue(kColorKey) << 8) | GetBValue(kColorKey));
 }
 
 // The buffer's words through a 32-bit top-down DIB: the same 0x00RRGGBB layout at any
@@ -113,39 +141,31 @@ void CTessaroDlg::ResizeFrameSurface()
     m_bufferHeight = m_clientHeight;
 }
 
-void CTessaroDlg::CaptureAndScramble()
+bool CTessaroDlg::CaptureAndScramble()
 {
     RECT client;
     GetClientRect(&client);
-    POINT origin{client.left, client.top};
-    ClientToScreen(&origin);
-
-    // Under Wine what was just drawn reaches the screen only once the thread looks at its
-    // queue (this look waits for nothing), and the windows it uncovers repaint only then, on
-    // their own threads: give them a moment before the copy.
-    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
-    ::Sleep(kUncoveredRepaintMs);
+    ::MapWindowPoints(m_hWnd, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    const RECT source = PhysicalScreenRect(m_hWnd, client);
 
     const LONG byteCount = FrameByteCount(m_bufferWidth, m_bufferHeight);
     PixelBuffer buffer{m_pixels.get(), m_bufferWidth, m_bufferHeight};
-    const HDC screenDC = ::GetWindowDC(nullptr);
     if (BitsPerPixel(m_frameBitmap) == 32) {
-        ::BitBlt(m_frameDC, 0, 0, m_bufferWidth, m_bufferHeight, screenDC, origin.x, origin.y, SRCCOPY);
-        ::GetBitmapBits(m_frameBitmap, byteCount, m_pixels.get());
-        ::ReleaseDC(nullptr, screenDC);
-        ScramblePixels(buffer);
-        ::SetBitmapBits(m_frameBitmap, byteCount, m_pixels.get());
-    } else {
-        // At another depth the bitmap's own bits are not 32-bit words: go through a DIB.
-        const DibSection dib(m_bufferWidth, m_bufferHeight);
-        ::BitBlt(dib.dc, 0, 0, m_bufferWidth, m_bufferHeight, screenDC, origin.x, origin.y, SRCCOPY);
-        ::ReleaseDC(nullptr, screenDC);
-        ::GdiFlush();
-        std::memcpy(m_pixels.get(), dib.bits, static_cast<std::size_t>(byteCount));
-        ScramblePixels(buffer);
-        std::memcpy(dib.bits, m_pixels.get(), static_cast<std::size_t>(byteCount));
-        ::BitBlt(m_frameDC, 0, 0, m_bufferWidth, m_bufferHeight, dib.dc, 0, 0, SRCCOPY);
+        if (!CopyScreen(m_frameDC, m_bufferWidth, m_bufferHeight, source) ||
+            ::GetBitmapBits(m_frameBitmap, byteCount, m_pixels.get()) != byteCount)
+            return false;
+        Scramble(buffer);
+        return ::SetBitmapBits(m_frameBitmap, static_cast<DWORD>(byteCount), m_pixels.get()) == byteCount;
     }
+    // At another depth the bitmap's own bits are not 32-bit words: go through a DIB.
+    const DibSection dib(m_bufferWidth, m_bufferHeight);
+    if (!CopyScreen(dib.dc, m_bufferWidth, m_bufferHeight, source))
+        return false;
+    ::GdiFlush();
+    std::memcpy(m_pixels.get(), dib.bits, static_cast<std::size_t>(byteCount));
+    Scramble(buffer);
+    std::memcpy(dib.bits, m_pixels.get(), static_cast<std::size_t>(byteCount));
+    return ::BitBlt(m_frameDC, 0, 0, m_bufferWidth, m_bufferHeight, dib.dc, 0, 0, SRCCOPY) != FALSE;
 }
 
 void CTessaroDlg::ReleaseFrameSurface()

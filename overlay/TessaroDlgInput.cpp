@@ -1,6 +1,7 @@
 #include "overlay/TessaroDlg.h"
 
 #include "platform/Browser.h"
+#include "platform/ScreenUpdate.h"
 #include "res/resource.h"
 
 namespace {
@@ -70,8 +71,12 @@ void CTessaroDlg::OnLButtonDblClk(UINT, CPoint)
         m_mosaicShown = true;
         CClientDC dc(this);
         DrawFrame(&dc);
-        CaptureAndScramble();
-        GetDlgItem(IDC_LABEL)->ShowWindow(SW_HIDE);
+        WaitUntilDrawnOnScreen();
+        // A failed copy is never shown as a mosaic: the window stays in frame mode.
+        if (CaptureAndScramble())
+            GetDlgItem(IDC_LABEL)->ShowWindow(SW_HIDE);
+        else
+            m_mosaicShown = false;
     }
     InvalidateRect(nullptr, TRUE);
     Default();

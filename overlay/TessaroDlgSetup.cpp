@@ -18,6 +18,7 @@ BEGIN_MESSAGE_MAP(CTessaroDlg, CDialogEx)
     ON_STN_CLICKED(IDC_LABEL, &CTessaroDlg::OnLabelClicked)
     ON_WM_CTLCOLOR()
     ON_WM_CAPTURECHANGED()
+    ON_WM_ERASEBKGND()
 END_MESSAGE_MAP()
 
 CTessaroDlg::CTessaroDlg()
@@ -41,6 +42,7 @@ BOOL CTessaroDlg::OnInitDialog()
     }
 
     CreateFrameSurface();
+    SetUpLabel();
 
     SetWindowText(L"모자이크 처리 프로그램");
     GetDlgItem(IDC_LABEL)->SetWindowText(L"History");
@@ -66,4 +68,7 @@ void CTessaroDlg::OnDestroy()
 {
     CDialogEx::OnDestroy();
     ReleaseFrameSurface();
+    // The label, destroyed after this, gets the dialog's font back before its own is deleted.
+    GetDlgItem(IDC_LABEL)->SendMessage(WM_SETFONT, SendMessage(WM_GETFONT), FALSE);
+    ::DeleteObject(m_labelFont);
 }

@@ -29,12 +29,18 @@ std::wstring ExpandEnvironment(const std::wstring& text)
     return expanded;
 }
 
-std::wstring RegisteredChrome(HKEY root)
+// `view` picks a registry view of a 64-bit Windows (none for the per-user key, which has one).
+std::wstring RegisteredChrome(HKEY root, REGSAM view = 0)
 {
+    HKEY key;
+    if (::RegOpenKeyExW(root, kAppPathsKey, 0, KEY_QUERY_VALUE | view, &key) != ERROR_SUCCESS)
+        return {};
     wchar_t value[MAX_PATH * 2];
     DWORD size = sizeof value;
-    if (::RegGetValueW(root, kAppPathsKey, nullptr, RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND,
-                       nullptr, value, &size) != ERROR_SUCCESS)
+    const LSTATUS read = ::RegGetValueW(key, nullptr, nullptr, RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND,
+                                        nullptr, value, &size);
+    ::RegCloseKey(key);
+    if (read != ERROR_SUCCESS)
         return {};
     std::wstring path = ExpandEnvironment(value);
     if (path.size() >= 2 && path.front() == L'"' && path.back() == L'"')
@@ -78,8 +84,12 @@ std::wstring SearchedChrome()
 
 std::wstring FindChrome()
 {
-    for (const HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
-        if (std::wstring path = RegisteredChrome(root); !path.empty())
+    if (std::wstring path = RegisteredChrome(HKEY_CURRENT_USER); !path.empty())
+        return path;
+    // A per-machine registration lies in the registry view of Chrome's own architecture, which
+    // need not be the program's: a 32-bit Chrome on a 64-bit Windows registers in the 32-bit view.
+    for (const REGSAM view : {KEY_WOW64_64KEY, KEY_WOW64_32KEY}) {
+        if (std::wstring path = RegisteredChrome(HKEY_LOCAL_MACHINE, view); !path.empty())
             return path;
     }
     return SearchedChrome();

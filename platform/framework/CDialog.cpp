@@ -1,5 +1,6 @@
 #include "platform/framework/CDialog.h"
 
+#include "platform/framework/CException.h"
 #include "platform/framework/CWinApp.h"
 
 namespace {
@@ -63,7 +64,12 @@ LRESULT CALLBACK CDialog::CreationHook(int code, WPARAM wParam, LPARAM lParam)
         if (lstrcmpW(className, L"#32770") == 0) {
             CDialog* dialog = dialogBeingCreated;
             dialogBeingCreated = nullptr;
-            dialog->SubclassWindow(hwnd);
+            // Nothing may unwind through the dialog manager that runs this hook.
+            try {
+                dialog->SubclassWindow(hwnd);
+            } catch (...) {
+                TraceAbandoned(L"attaching the dialog to its window");
+            }
         }
     }
     return ::CallNextHookEx(nullptr, code, wParam, lParam);

@@ -7,7 +7,7 @@
 #include <new>
 
 // The framework's exceptions. A handler that raises one is abandoned; the message
-// dispatch catches it and the program goes on (see CWnd).
+// dispatch catches it, as it catches every other exception, and the program goes on (see CWnd).
 class CException {
 public:
     virtual ~CException() = default;
@@ -18,6 +18,10 @@ class CMemoryException : public CException {};
 
 // A graphics or window resource could not be had (a device context, painting).
 class CResourceException : public CException {};
+
+// Called inside a catch block: tells the debugger's output which exception ended what, a
+// handler that the program abandons so that nothing unwinds through the system's own code.
+void TraceAbandoned(const wchar_t* what);
 
 // The framework's allocator: the array, uninitialised, or CMemoryException; never null,
 // never a smaller array than asked for. A count whose byte size overflows makes the

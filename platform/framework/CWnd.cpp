@@ -115,9 +115,13 @@ LRESULT CWnd::Dispatch(UINT message, WPARAM wParam, LPARAM lParam)
             app->DispatchToMessageMap(message, wParam, lParam, result))
             return result;
         return Default();
-    } catch (const CException&) {
-        // The handler is abandoned and the program goes on. A paint that could not be done
-        // is not asked for again, or the window would spin on it.
+    } catch (...) {
+        // The handler is abandoned and the program goes on: an exception that unwound through
+        // user32 would end the program at once on i686. A paint that could not be done is not
+        // asked for again, or the window would spin on it.
+        wchar_t handler[48];
+        ::wsprintfW(handler, L"the handler of message 0x%04X", message);
+        TraceAbandoned(handler);
         if (message == WM_PAINT)
             ::ValidateRect(m_hWnd, nullptr);
         return 0;

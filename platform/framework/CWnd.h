@@ -96,6 +96,13 @@ LRESULT CtlColor(CCmdTarget& target, UINT message, WPARAM wParam, LPARAM lParam)
 }
 
 template <auto member>
+LRESULT EraseBkgnd(CCmdTarget& target, UINT, WPARAM wParam, LPARAM)
+{
+    CDC dc(reinterpret_cast<HDC>(wParam));
+    return (static_cast<ClassOf<member>&>(target).*member)(&dc);
+}
+
+template <auto member>
 LRESULT Window(CCmdTarget& target, UINT, WPARAM, LPARAM lParam)
 {
     (static_cast<ClassOf<member>&>(target).*member)(CWnd::FromHandle(reinterpret_cast<HWND>(lParam)));
@@ -114,4 +121,5 @@ LRESULT Window(CCmdTarget& target, UINT, WPARAM, LPARAM lParam)
 #define ON_WM_LBUTTONDBLCLK() ON_MESSAGE_WITH(WM_LBUTTONDBLCLK, Mouse, &ThisClass::OnLButtonDblClk)
 #define ON_WM_MOUSEMOVE() ON_MESSAGE_WITH(WM_MOUSEMOVE, Mouse, &ThisClass::OnMouseMove)
 #define ON_WM_CTLCOLOR() ON_MESSAGE_WITH(WM_CTLCOLOR, CtlColor, &ThisClass::OnCtlColor)
+#define ON_WM_ERASEBKGND() ON_MESSAGE_WITH(WM_ERASEBKGND, EraseBkgnd, &ThisClass::OnEraseBkgnd)
 #define ON_WM_CAPTURECHANGED() ON_MESSAGE_WITH(WM_CAPTURECHANGED, Window, &ThisClass::OnCaptureChanged)

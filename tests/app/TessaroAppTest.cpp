@@ -1,5 +1,5 @@
 #include "app/TessaroApp.h"
-#include "tests/framework/CaseName.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/KeyInput.h"
 #include "tests/support/ModalScript.h"
 
@@ -58,7 +58,7 @@ TEST_P(InitInstance, RunsTheOverlayAsTheMainWindowUntilItEndsAndReturnsFalse)
 
 INSTANTIATE_TEST_SUITE_P(Keys, InitInstance,
                          testing::Values(KeyCase{"Enter", VK_RETURN}, KeyCase{"Escape", VK_ESCAPE}),
-                         NameOf<KeyCase>);
+                         CaseName{});
 
 BOOL CALLBACK NoteWindow(HWND window, LPARAM found)
 {

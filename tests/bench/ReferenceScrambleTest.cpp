@@ -1,5 +1,5 @@
 #include "bench/BenchPictures.h"
-#include "bench/ReferenceScramble.h"
+#include "tests/support/ReferenceScramble.h"
 #include "imaging/ScramblePixels.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,11 @@
 //                                     menu offers no Minimize)
 //   task-manager gdi-objects          prints how many GDI objects the overlay's process holds;
 //                                     ends with status 3 when the system does not tell
+//   task-manager layout               prints what the system reports of the overlay and the
+//                                     screen: the system DPI, the virtual screen and the monitors,
+//                                     the client area and the label, in screen coordinates
 #include "platform/Windows.h"
+#include "res/resource.h"
 
 #include <cstdio>
 #include <cwchar>
@@ -31,13 +35,49 @@ int PrintGdiObjects(HWND window)
     return 0;
 }
 
+void PrintRect(const char* name, const RECT& rect)
+{
+    std::printf("%s %ld %ld %ld %ld\n", name, rect.left, rect.top, rect.right, rect.bottom);
+}
+
+BOOL CALLBACK PrintMonitor(HMONITOR monitor, HDC, RECT*, LPARAM)
+{
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    ::GetMonitorInfoW(monitor, &info);
+    PrintRect(info.dwFlags & MONITORINFOF_PRIMARY ? "primary-monitor" : "monitor", info.rcMonitor);
+    return TRUE;
+}
+
+int PrintLayout(HWND window)
+{
+    // Aware of the system DPI, as the overlay is, so both see the same coordinates.
+    ::SetProcessDPIAware();
+    const HDC screen = ::GetDC(nullptr);
+    std::printf("dpi %d\n", ::GetDeviceCaps(screen, LOGPIXELSY));
+    ::ReleaseDC(nullptr, screen);
+    const int left = ::GetSystemMetrics(SM_XVIRTUALSCREEN), top = ::GetSystemMetrics(SM_YVIRTUALSCREEN);
+    PrintRect("virtual-screen", RECT{left, top, left + ::GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                                     top + ::GetSystemMetrics(SM_CYVIRTUALSCREEN)});
+    ::EnumDisplayMonitors(nullptr, nullptr, PrintMonitor, 0);
+
+    RECT client{};
+    ::GetClientRect(window, &client);
+    ::MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    PrintRect("client", client);
+    RECT label{};
+    ::GetWindowRect(::GetDlgItem(window, IDC_LABEL), &label);
+    PrintRect("label", label);
+    return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv)
 {
     const auto is = [&](const wchar_t* command) { return argc == 2 && std::wcscmp(argv[1], command) == 0; };
-    if (!is(L"minimize") && !is(L"restore") && !is(L"gdi-objects")) {
-        std::fwprintf(stderr, L"usage: task-manager minimize|restore|gdi-objects\n");
+    if (!is(L"minimize") && !is(L"restore") && !is(L"gdi-objects") && !is(L"layout")) {
+        std::fwprintf(stderr, L"usage: task-manager minimize|restore|gdi-objects|layout\n");
         return 2;
     }
     const HWND window = ::FindWindowW(nullptr, kOverlayTitle);
@@ -47,6 +87,8 @@ int wmain(int argc, wchar_t** argv)
     }
     if (is(L"gdi-objects"))
         return PrintGdiObjects(window);
+    if (is(L"layout"))
+        return PrintLayout(window);
     // The button sends the window the command its system menu would, so the window's own
     // handling of it runs.
     ::PostMessageW(window, WM_SYSCOMMAND, is(L"minimize") ? SC_MINIMIZE : SC_RESTORE, 0);

@@ -5,6 +5,7 @@ scripts/tour use it, inside scripts/wine-session (the display, the Wine prefix, 
 
 import ctypes
 import ctypes.util
+import functools
 import os
 import re
 import subprocess
@@ -19,7 +20,6 @@ WIN64_BUILD = REPO / "build" / "win64"
 CONVERT = "/usr/bin/convert"
 
 WINDOW_TEXT = "모자이크 처리 프로그램"
-SIZING_BORDER = 3  # pixels a side, as Wine draws it
 BORDER_COLOR = (0, 100, 0)
 LABEL_TEXT_COLOR = (0, 188, 188)
 
@@ -121,6 +121,12 @@ def _channel(value, mask):
     return _widened((value >> shift) & top, top)
 
 
+@functools.cache
+def _colours_of_16_bit_values(masks):
+    """The 8-bit RGB of every 16-bit pixel value: a large window is read in a fraction of a second."""
+    return [bytes(_channel(value, m) for m in masks) for value in range(1 << 16)]
+
+
 class Display:
     """The X display of the session: its size, its pixels and its root background."""
 
@@ -192,12 +198,15 @@ class Display:
             return out
         if bpp not in (16, 32):
             raise RuntimeError(f"unsupported screen format: {bpp} bits per pixel")
-        width = bpp // 8
         masks = image.red_mask, image.green_mask, image.blue_mask
+        if bpp == 16:
+            table = _colours_of_16_bit_values(masks)
+            return b"".join(table[value] for y in range(image.height)
+                            for value in memoryview(data[y * stride:y * stride + image.width * 2]).cast("H"))
         table = {}
         for y in range(image.height):
             for x in range(image.width):
-                value = int.from_bytes(data[y * stride + x * width:y * stride + (x + 1) * width], "little")
+                value = int.from_bytes(data[y * stride + x * 4:y * stride + (x + 1) * 4], "little")
                 rgb = table.get(value)
                 if rgb is None:
                     rgb = table[value] = bytes(_channel(value, m) for m in masks)
@@ -319,6 +328,48 @@ def windows_path(path):
     return wine("winepath", "-w", path, stdout=subprocess.PIPE, text=True).stdout.strip()
 
 
+def mul_div(number, numerator, denominator):
+    """Windows' MulDiv for positive numbers: the product's share, rounded to the nearest."""
+    return (number * numerator + denominator // 2) // denominator
+
+
+@dataclass(frozen=True)
+class Layout:
+    """What the system reports of the overlay and the screen, in the X screen's coordinates;
+    origin is where the X screen's corner lies in Windows' coordinates (left of or above a
+    primary monitor that is not the top-left one they are negative)."""
+    dpi: int
+    origin: tuple
+    monitors: list
+    primary: Rect
+    client: Rect
+    label: Rect
+
+
+def read_layout():
+    """The overlay's layout, as task-manager layout prints it."""
+    helper = built("TESSARO_TASK_MANAGER", "tests/e2e/task-manager.exe")
+    lines = wine(helper, "layout", stdout=subprocess.PIPE, text=True).stdout.splitlines()
+    rects, monitors = {}, []
+    for line in lines:
+        name, *values = line.split()
+        if name == "dpi":
+            dpi = int(values[0])
+            continue
+        left, top, right, bottom = map(int, values)
+        rects[name] = left, top, right, bottom
+        if name.endswith("monitor"):
+            monitors.append(rects[name])
+    origin = rects["virtual-screen"][:2]
+
+    def on_screen(rect):
+        left, top, right, bottom = rect
+        return Rect(left - origin[0], top - origin[1], right - left, bottom - top)
+
+    return Layout(dpi, origin, [on_screen(m) for m in monitors], on_screen(rects["primary-monitor"]),
+                  on_screen(rects["client"]), on_screen(rects["label"]))
+
+
 class Tessaro:
     """One run of Tessaro.exe, started as a user starts it, with its window found on the screen."""
 
@@ -327,6 +378,7 @@ class Tessaro:
         self.process = subprocess.Popen([str(WINE_EXEC), str(exe)], env={**os.environ, **(env or {})},
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.pid = self.process.pid
+        self._layout = self._border = None
         try:
             self.window_id = wait_for(self._find_window, timeout=20, what="Tessaro's window")
         except BaseException:
@@ -370,8 +422,20 @@ class Tessaro:
                  for key in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height")}
         return Rect(value["Absolute upper-left X"], value["Absolute upper-left Y"], value["Width"], value["Height"])
 
+    def layout(self):
+        """What the system reports of the window and the screen, read when first asked."""
+        if self._layout is None:
+            self._layout = read_layout()
+            self._border = self._layout.client.left - self.window_rect().left
+        return self._layout
+
+    def sizing_border(self):
+        """The sizing border's width a side, which grows with the system DPI."""
+        self.layout()
+        return self._border
+
     def client_rect(self):
-        return self.window_rect().inset(SIZING_BORDER)
+        return self.window_rect().inset(self.sizing_border())
 
     def border_point(self):
         """A point on the left border line, halfway down."""

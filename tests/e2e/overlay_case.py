@@ -6,10 +6,10 @@ import time
 import unittest
 from pathlib import Path
 
-from desktop import (BORDER_COLOR, LABEL_TEXT_COLOR, SIZING_BORDER, Backdrop, Display, Mouse, Rect,
-                     Tessaro, built, wait_for, wine)
+from desktop import (BORDER_COLOR, LABEL_TEXT_COLOR, Backdrop, Display, Mouse, Rect, Tessaro, built, mul_div,
+                     wait_for, wine)
 
-LABEL_INSET = 15  # the label's corner, from the left and the bottom edge of the client area
+LABEL_INSET = 15  # the label's corner at 96 DPI, from the left and the bottom edge of the client area
 LOWER_LEFT_PATCH = (40, 96, 160)
 UPPER_RIGHT_PATCH = (200, 168, 40)
 # How far the scramble carries pixels from outside a patch into it: a 3 x 3 block reaches two
@@ -48,6 +48,7 @@ class OverlayCase(unittest.TestCase):
     def start(self, env=None):
         tessaro = Tessaro(env=env)
         self.addCleanup(tessaro.kill)
+        self.layout = tessaro.layout()
         return tessaro
 
     def show_backdrop(self, client, patches=None):
@@ -86,15 +87,23 @@ class OverlayCase(unittest.TestCase):
             return ['"History" does not show']
         left, top = min(x for x, _ in changed), min(y for _, y in changed)
         right, bottom = max(x for x, _ in changed) + 1, max(y for _, y in changed) + 1
-        corner = client.left + LABEL_INSET, client.bottom - LABEL_INSET
+        # The insets, the label's size and the text in it all grow with the system DPI.
+        dpi = self.layout.dpi
+        inset = mul_div(LABEL_INSET, dpi, 96)
+        corner = client.left + inset, client.bottom - inset
         problems = []
         # Text starts a little right of and below its control's corner.
-        if not (corner[0] <= left <= corner[0] + 4 and corner[1] <= top <= corner[1] + 6):
+        if not (corner[0] <= left <= corner[0] + mul_div(4, dpi, 96)
+                and corner[1] <= top <= corner[1] + mul_div(6, dpi, 96)):
             problems.append(f"the label's text starts at ({left - client.left}, {top - client.top}) of the "
-                            f"client area, not just inside ({LABEL_INSET}, {client.height - LABEL_INSET})")
-        if right - left > 100 or bottom > client.bottom - 1:
+                            f"client area, not just inside ({inset}, {client.height - inset}) at {dpi} DPI")
+        if right - left > mul_div(100, dpi, 96) or bottom > client.bottom - 1:
             problems.append(f"pixels inside the line other than the label's changed: "
                             f"{Rect(left, top, right - left, bottom - top)}")
+        # Whole: the label stands above the bottom line, so none of its text is cut off.
+        if corner[1] + self.layout.label.height > client.bottom - 1:
+            problems.append(f"the label, {self.layout.label.height} pixels high at {dpi} DPI, runs "
+                            f"{corner[1] + self.layout.label.height - client.bottom + 1} pixels under the line")
         color = self.display.as_shown(LABEL_TEXT_COLOR)
         # At 16 bits a pixel Wine and this reading may round the text colour apart by a step.
         slack = 0 if self.display.depth == 24 else 8
@@ -200,7 +209,11 @@ class OverlayCase(unittest.TestCase):
         previous = None
         while True:
             shot = self.display.grab(around)
+            judged_from = time.monotonic()
             problems = problems_of(shot)
+            # Judging a screen-sized picture takes the test seconds on a busy machine: that time
+            # is the test's own, not the program's to answer in.
+            deadline += time.monotonic() - judged_from
             if not problems and previous is not None and shot.rgb == previous.rgb:
                 return shot
             previous = None if problems else shot
@@ -215,8 +228,9 @@ class OverlayCase(unittest.TestCase):
         window = tessaro.window_rect()
         if corner == "bottom-right":
             grip = window.right - 1, window.bottom - 1
-            wanted = Rect(window.left, window.top, max(2 * SIZING_BORDER, window.width + dx),
-                          max(2 * SIZING_BORDER, window.height + dy))
+            border = tessaro.sizing_border()
+            wanted = Rect(window.left, window.top, max(2 * border, window.width + dx),
+                          max(2 * border, window.height + dy))
         else:
             grip = window.left, window.top
             wanted = Rect(window.left + dx, window.top + dy, window.width - dx, window.height - dy)

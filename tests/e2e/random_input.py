@@ -24,7 +24,7 @@ import time
 from dataclasses import dataclass, field
 from pathlib import Path
 
-from desktop import (BORDER_COLOR, LABEL_TEXT_COLOR, SIZING_BORDER, WINE_EXEC, Backdrop, Display, Rect, Tessaro,
+from desktop import (BORDER_COLOR, LABEL_TEXT_COLOR, WINE_EXEC, Backdrop, Display, Rect, Tessaro,
                      built, wait_for, wine)
 from overlay_case import ACROSS_ROWS, ALONG_ROWS, OverlayCase, differing
 
@@ -137,6 +137,7 @@ class Model:
     `neighbour` steer the events that come next, so a seed always gives the same events; the
     rest says what the screen may show."""
     window: Rect
+    border: int  # the sizing border's width a side
     modes: set = field(default_factory=lambda: {FRAME})
     recorded: tuple = None  # the client size that Tessaro last recorded, None when unknown
     minimised: bool = False
@@ -150,7 +151,7 @@ class Model:
 
     @property
     def client(self):
-        return self.window.inset(SIZING_BORDER)
+        return self.window.inset(self.border)
 
 
 def inflate(rect, dx, dy):
@@ -306,7 +307,7 @@ class RandomRun:
     # The program and its model.
     def start(self, tessaro=None):
         self.tessaro = tessaro or Tessaro()
-        self.model = Model(window=self.default_window)
+        self.model = Model(window=self.default_window, border=self.border)
         self.model.recorded = self.model.client.width, self.model.client.height
         self.model.neighbour = self.neighbour_rect
         self.run_mosaics = 0
@@ -357,7 +358,8 @@ class RandomRun:
         if not shown:
             raise RunFailed("the label does not show when the program opens")
         self.default_window = window
-        client = window.inset(SIZING_BORDER)
+        self.border = self.tessaro.sizing_border()
+        client = window.inset(self.border)
         # The label's place follows the client's lower-left corner (its insets scale with DPI).
         self.label_offset = (label.left - client.left, client.bottom - label.top, label.width, label.height)
 
@@ -538,7 +540,7 @@ class RandomRun:
 
     def hit(self, window, point):
         """Which part of the sizing border a point is on, as Wine's hit test says."""
-        inner = window.inset(SIZING_BORDER)
+        inner = window.inset(self.border)
         cx, cy = self.metrics.corner
         x, y = point
         if y < inner.top or y >= inner.bottom:
@@ -568,7 +570,7 @@ class RandomRun:
         """The window after the sizing border, taken at start by the grip, followed the cursor.
         Wine keeps the cursor one pixel short of the far bound: a left or top edge stops a pixel
         before the smallest size, a right or bottom edge a pixel before the largest."""
-        minimum = 2 * SIZING_BORDER
+        minimum = 2 * self.border
         max_w, max_h = self.metrics.max_track
         left, top, right, bottom = window.left, window.top, window.right, window.bottom
         dx, dy = cursor[0] - start[0], cursor[1] - start[1]
@@ -609,7 +611,7 @@ class RandomRun:
         # is Wine's own affair: any part will do, so long as the window followed the cursor.
         cx, cy = self.metrics.corner
         grips = [grip]
-        if m.window.width < 2 * cx + 4 * SIZING_BORDER or m.window.height < 2 * cy + 4 * SIZING_BORDER:
+        if m.window.width < 2 * cx + 4 * self.border or m.window.height < 2 * cy + 4 * self.border:
             grips += [g for g in self.GRIPS if g != grip]
         outcomes = {g: self.sized(m.window, g, start, self.clamp(points[-1])) for g in grips}
         if len(grips) > 1:
@@ -625,7 +627,7 @@ class RandomRun:
         else:
             window = self.settle_geometry(list(outcomes.values()))
         grip = next(g for g, w in outcomes.items() if w == window)
-        sizes = [self.sized(m.window, grip, start, self.clamp(p)).inset(SIZING_BORDER) if grip != "none"
+        sizes = [self.sized(m.window, grip, start, self.clamp(p)).inset(self.border) if grip != "none"
                  else m.client for p in points]
         m.window = window
         self.sized_through([(c.width, c.height) for c in sizes])

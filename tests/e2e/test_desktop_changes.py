@@ -50,7 +50,8 @@ class DesktopChanges(OverlayCase):
             self.resize(tessaro, window.width - now.width, window.height - now.height)
         client = tessaro.client_rect()
         grip = client.left, client.top + client.height // 2
-        Mouse.drag(grip, (grip[0] + window.left - client.left + 3, grip[1] + window.top - client.top + 3))
+        border = tessaro.sizing_border()
+        Mouse.drag(grip, (grip[0] + window.left - client.left + border, grip[1] + window.top - client.top + border))
         wait_for(lambda: tessaro.window_rect() == window, what=f"the window to stand at {window}, not "
                  f"{tessaro.window_rect()}")
         return tessaro.client_rect()
@@ -145,7 +146,8 @@ class DesktopChanges(OverlayCase):
         line = self.display.as_shown(BORDER_COLOR)
         wait_for(lambda: self.display.grab(Rect(*first.border_point(), 1, 1)).rgb == bytes(line), what="the line")
         window, label, _, _ = self.neighbour.overlay()
-        client = window.inset(3)
+        border = first.sizing_border()
+        client = window.inset(border)
         label_offset = label.left - client.left, client.bottom - label.top, label.width, label.height
         grip = first.border_point()
         Mouse.drag(grip, (grip[0] - 200, grip[1] - 150))
@@ -158,7 +160,7 @@ class DesktopChanges(OverlayCase):
         def shows(index, mode):
             # The other pane counts as a window over this one; under Wine a screen copy holds
             # its line and label, which Windows leaves out of it.
-            model = Model(window=windows[index], neighbour=windows[1 - index],
+            model = Model(window=windows[index], border=border, neighbour=windows[1 - index],
                           captures=[windows[1 - index]] if mode == MOSAIC else [])
             around = model.client.inset(-1).intersection(self.display.rect)
 
@@ -176,7 +178,7 @@ class DesktopChanges(OverlayCase):
                 raise AssertionError(f"{failure}: {'; '.join(problems)}") from None
 
         def free_point_of_line(index):
-            client = windows[index].inset(3)
+            client = windows[index].inset(border)
             other = windows[1 - index]
             return next((x, y) for y in range(client.top + 1, client.bottom - 1) for x in (client.left, client.right - 1)
                         if not other.inset(-2).contains(x, y) and self.display.rect.contains(x, y))

@@ -1,6 +1,5 @@
 """The mosaic on a display of 16 bits a pixel, where the frame bitmap is not 32-bit."""
 
-import os
 import subprocess
 import sys
 import unittest
@@ -18,9 +17,8 @@ class SixteenBitDisplay(OverlayCase):
             # its own, with a Wine prefix of its own (the session's server holds the other).
             screen = self.display.rect
             session = subprocess.run(
-                [REPO / "scripts" / "wine-session", Path.cwd() / "depth16", sys.executable, "-m", "unittest", "-v",
-                 self.id()],
-                env={**os.environ, "TESSARO_SCREEN": f"{screen.width}x{screen.height}x16"})
+                [REPO / "scripts" / "wine-session", "--screen", f"{screen.width}x{screen.height}x16",
+                 Path.cwd() / "depth16", sys.executable, "-m", "unittest", "-v", self.id()])
             self.assertEqual(session.returncode, 0, "the test failed on the 16-bit display")
             return
 

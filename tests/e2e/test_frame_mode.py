@@ -12,10 +12,10 @@ class FrameMode(OverlayCase):
         tessaro = self.start()
         self.assertEqual(tessaro.window_name(), WINDOW_TEXT)
 
-        # Wine on a bare X display has no task bar: the work area is the whole screen.
-        window, screen = tessaro.window_rect(), self.display.rect
-        self.assertLessEqual(abs(window.left - (screen.width - window.right)), 1, f"{window} on {screen}")
-        self.assertLessEqual(abs(window.top - (screen.height - window.bottom)), 1, f"{window} on {screen}")
+        # Wine on a bare X display has no task bar: the work area is the whole primary monitor.
+        window, screen = tessaro.window_rect(), self.layout.primary
+        self.assertLessEqual(abs((window.left - screen.left) - (screen.right - window.right)), 1, f"{window} on {screen}")
+        self.assertLessEqual(abs((window.top - screen.top) - (screen.bottom - window.bottom)), 1, f"{window} on {screen}")
 
         # The line runs just inside the sizing border on all four sides: no caption bar above it.
         line = self.display.as_shown(BORDER_COLOR)
@@ -27,9 +27,10 @@ class FrameMode(OverlayCase):
             across = [x for x in range(window.left, window.right) if shot.pixel(x, middle_y) == line]
             return down and across and {"top": down[0], "bottom": down[-1], "left": across[0], "right": across[-1]}
 
+        border = tessaro.sizing_border()
         self.assertEqual(wait_for(line_from_each_side, what="the line"),
-                         {"top": window.top + 3, "bottom": window.bottom - 4,
-                          "left": window.left + 3, "right": window.right - 4})
+                         {"top": window.top + border, "bottom": window.bottom - border - 1,
+                          "left": window.left + border, "right": window.right - border - 1})
 
     def test_background_shows_through_inside_the_line_with_history_at_the_lower_left(self):
         tessaro = self.start()

@@ -15,11 +15,11 @@ class HistoryLabel(OverlayCase):
 
     def setUp(self):
         super().setUp()
-        self.log = self.folder / "browser.log"
+        self.log = self.folder / "chrome.log"
         self.log.unlink(missing_ok=True)
 
     def start_with_browser_log(self):
-        tessaro = self.start(env={"TESSARO_BROWSER_LOG": windows_path(self.log)})
+        tessaro = self.start(env={"TESSARO_CHROME_LOG": windows_path(self.log)})
         client = tessaro.client_rect()
         self.show_backdrop(client)
         return tessaro, client, self.wait_for_frame(client)
@@ -31,7 +31,7 @@ class HistoryLabel(OverlayCase):
         Mouse.click(x, y)
 
     def test_click_on_history_opens_the_blog_page_in_chrome(self):
-        chrome = built("TESSARO_CHROME_STANDIN", "tests/e2e/browser/chrome.exe")
+        chrome = built("TESSARO_CHROME_STANDIN", "tests/support/chrome-stand-in/chrome.exe")
         wine("reg", "add", APP_PATHS_KEY, "/ve", "/d", windows_path(chrome), "/f", stdout=subprocess.DEVNULL)
         self.addCleanup(wine, "reg", "delete", APP_PATHS_KEY, "/f", stdout=subprocess.DEVNULL, check=False)
 
@@ -39,12 +39,13 @@ class HistoryLabel(OverlayCase):
         self.click_history(shot, client)
 
         # Windows starts the browser on its own time.
-        command_line = wait_for(lambda: self.log.exists() and self.log.read_text(encoding="utf-8"),
-                                timeout=10, what="the browser to start").splitlines()
-        self.assertEqual(len(command_line), 1, command_line)
-        program, _, arguments = command_line[0].rpartition(" ")
-        self.assertEqual(arguments, HISTORY_URL)
-        self.assertEqual(program.strip('" ').lower(), windows_path(chrome).lower())
+        # The stand-in notes each start on a line: its own path, a tab, its command line.
+        starts = wait_for(lambda: self.log.exists() and self.log.read_text(encoding="utf-8"),
+                          timeout=10, what="the browser to start").splitlines()
+        self.assertEqual(len(starts), 1, starts)
+        program, _, command_line = starts[0].partition("\t")
+        self.assertEqual(program.lower(), windows_path(chrome).lower())
+        self.assertEqual(command_line.rpartition(" ")[2], HISTORY_URL)
         # The overlay carries on as it was.
         self.wait_for_frame(client)
         self.assertTrue(tessaro.running())

@@ -16,15 +16,15 @@ namespace {
 // A header may promise any size; a small limit keeps each input cheap to decode.
 constexpr std::uint64_t kMaxFuzzPixels = std::uint64_t{1} << 16;
 
-std::optional<PngImage> TryReadPng(const std::uint8_t* data, std::size_t size)
+std::optional<Picture> TryReadPng(const std::uint8_t* data, std::size_t size)
 {
     std::FILE* file = fmemopen(const_cast<std::uint8_t*>(data), size, "rb");
     if (!file)
         std::abort();
-    std::optional<PngImage> image;
+    std::optional<Picture> image;
     try {
         image = ReadPng(file, kMaxFuzzPixels);
-    } catch (const PngError&) {
+    } catch (const PictureError&) {
     }
     std::fclose(file);
     return image;
@@ -52,7 +52,7 @@ std::vector<std::uint8_t> WithCrcsMadeRight(const std::uint8_t* data, std::size_
 
 void CheckRoundTrip(const std::uint8_t* data, std::size_t size)
 {
-    std::optional<PngImage> image = TryReadPng(data, size);
+    std::optional<Picture> image = TryReadPng(data, size);
     if (!image)
         return;
 
@@ -62,7 +62,7 @@ void CheckRoundTrip(const std::uint8_t* data, std::size_t size)
     WritePng(memory, image->Pixels());
     std::fclose(memory);
 
-    const std::optional<PngImage> again =
+    const std::optional<Picture> again =
         TryReadPng(reinterpret_cast<const std::uint8_t*>(written), writtenSize);
     const std::size_t bytes = std::size_t(image->width) * image->height * sizeof(std::uint32_t);
     if (!again || again->width != image->width || again->height != image->height ||

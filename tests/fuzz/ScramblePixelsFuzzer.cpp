@@ -2,8 +2,8 @@
 // holds each result against the plain reference. Input: width and height (one byte each,
 // 0..63), the generator's seed (four bytes), then the words, four bytes each, little-endian;
 // words the input lacks are 0.
-#include "bench/ReferenceScramble.h"
-#include "imaging/ScramblePaths.h"
+#include "tests/support/ReferenceScramble.h"
+#include "imaging/ScramblePathChoice.h"
 
 #include <sanitizer/asan_interface.h>
 

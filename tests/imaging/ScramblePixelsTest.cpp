@@ -1,6 +1,6 @@
 #include "imaging/ScramblePixels.h"
 
-#include "imaging/ScramblePaths.h"
+#include "imaging/ScramblePathChoice.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,16 @@
-#include "tests/framework/CaseName.h"
 #include "tests/overlay/OverlayProbe.h"
 #include "tests/overlay/ScreenPixels.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/ModalScript.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <ostream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -89,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(ClientSizes, DrawFrame,
                          testing::Values(FrameCase{"OneWide", 1, 5}, FrameCase{"OneHigh", 5, 1},
                                          FrameCase{"TwoByTwo", 2, 2}, FrameCase{"ThreeByTwo", 3, 2},
                                          FrameCase{"Odd", 17, 9}, FrameCase{"Wide", 100, 50}),
-                         NameOf<FrameCase>);
+                         CaseName{});
 
 struct IconCase {
     const char* name;
@@ -179,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
                     IconCase{"OneNarrowerThanTheIconRoundsUpToZero", 31, 31, 0, 0},
                     IconCase{"TwoNarrowerThanTheIconTruncatesToZero", 30, 30, 0, 0},
                     IconCase{"OneWiderThanTheIcon", 33, 33, 1, 1}),
-    NameOf<IconCase>);
+    CaseName{});
 
 TEST(MinimisedDrag, ShowsTheApplicationIcon)
 {
@@ -200,6 +203,62 @@ COLORREF Checks(int x, int y)
     return ((x / 7 + y / 5) % 2) ? RGB(30, 60, 200) : RGB(220, 200, 40);
 }
 
+// What the screen shows over the client area, judged against what lies beneath: the line
+// along the edges, what lies beneath inside, and on the label's rectangle only the text's
+// own colour or what lies beneath (no smoothed edge blended with the colour key).
+struct FrameOnScreen {
+    std::vector<std::string> wrong;  // the first few wrong pixels, described
+    int wrongCount = 0;
+    bool textSeen = false;
+
+    static FrameOnScreen Of(const COverlayProbe& overlay, const Picture& beneath)
+    {
+        const RECT client = overlay.ClientOnScreen();
+        RECT label;
+        ::GetWindowRect(overlay.Label(), &label);
+        const Picture shown = ReadScreen(client);
+        const Picture under = Crop(beneath, client);
+        const std::uint32_t line = OnScreen(kBorderColor);
+        const std::uint32_t text = OnScreen(kLabelTextColor);
+        FrameOnScreen result;
+        for (int y = 0; y < shown.height; ++y) {
+            for (int x = 0; x < shown.width; ++x) {
+                const POINT onScreen{client.left + x, client.top + y};
+                const bool edge = x == 0 || y == 0 || x == shown.width - 1 || y == shown.height - 1;
+                const std::uint32_t pixel = shown.At(x, y);
+                bool right;
+                if (edge) {
+                    right = pixel == line;
+                } else if (::PtInRect(&label, onScreen)) {
+                    result.textSeen = result.textSeen || pixel == text;
+                    right = pixel == text || pixel == under.At(x, y);
+                } else {
+                    right = pixel == under.At(x, y);
+                }
+                if (!right && result.wrongCount++ < 5) {
+                    std::ostringstream note;
+                    note << "(" << x << ", " << y << "): " << std::hex << pixel << ", beneath " << under.At(x, y);
+                    result.wrong.push_back(note.str());
+                }
+            }
+        }
+        return result;
+    }
+
+    bool Right() const { return wrongCount == 0 && textSeen; }
+};
+
+std::ostream& operator<<(std::ostream& out, const FrameOnScreen& frame)
+{
+    out << frame.wrongCount << " wrong pixels";
+    for (const std::string& note : frame.wrong)
+        out << "; " << note;
+    return out << (frame.textSeen ? "" : "; no pixel of the label's text colour");
+}
+
+// The window and its label reach the X server some time after Windows shows them (under
+// load, on a cold first run, well after the see-through inside does): the test waits for
+// the whole picture, then judges it.
 TEST(FrameMode, ShowsTheBorderLineAndTheLabelOverWhatLiesBeneath)
 {
     const Backdrop backdrop(Checks);
@@ -207,50 +266,205 @@ TEST(FrameMode, ShowsTheBorderLineAndTheLabelOverWhatLiesBeneath)
     COverlayProbe overlay;
     RECT client{};
     RECT label{};
-    Picture shown;
+    FrameOnScreen shown;
     ModalScript script(overlay, {
-        // Once the window beneath has repainted what the see-through area uncovered.
+        [&] { return FrameOnScreen::Of(overlay, beneath).Right(); },
         [&] {
             client = overlay.ClientOnScreen();
-            const int middleX = (client.left + client.right) / 2;
-            const int middleY = (client.top + client.bottom) / 2;
-            return ReadScreen(RECT{middleX, middleY, middleX + 1, middleY + 1}).At(0, 0) ==
-                   beneath.At(middleX, middleY);
-        },
-        [&] {
             ::GetWindowRect(overlay.Label(), &label);
-            shown = ReadScreen(client);
+            shown = FrameOnScreen::Of(overlay, beneath);
             ::PostMessageW(overlay.m_hWnd, WM_COMMAND, IDCANCEL, 0);
         },
     });
     ASSERT_EQ(overlay.DoModal(), IDCANCEL);
-    ASSERT_TRUE(script.Finished());
+    EXPECT_TRUE(script.Finished()) << FrameOnScreen::Of(overlay, beneath);
 
-    const int width = client.right - client.left;
     const int height = client.bottom - client.top;
     EXPECT_EQ(label.left - client.left, 15);
     EXPECT_EQ(label.top - client.top, height - 15);
-    const Picture under = Crop(beneath, client);
-    int wrong = 0;
-    bool textSeen = false;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const POINT onScreen{client.left + x, client.top + y};
-            const bool edge = x == 0 || y == 0 || x == width - 1 || y == height - 1;
-            if (::PtInRect(&label, onScreen)) {
-                textSeen = textSeen || shown.At(x, y) == OnScreen(kLabelTextColor);
-                continue;  // the text, with its edges blended into the key colour, or what lies beneath
-            }
-            const std::uint32_t expected = edge ? OnScreen(kBorderColor) : under.At(x, y);
-            if (shown.At(x, y) != expected && wrong++ < 5)
-                ADD_FAILURE() << "(" << x << ", " << y << "): " << std::hex << shown.At(x, y) << " instead of "
-                              << expected;
-        }
-    }
-    EXPECT_TRUE(textSeen) << "no pixel of the label's text colour";
+    EXPECT_TRUE(shown.Right()) << shown;
     // The label paints no background: right of its text, what lies beneath shows.
     const RECT rightOfText{label.right - 20, label.top, label.right, label.bottom};
     EXPECT_EQ(ReadScreen(rightOfText).words, Crop(beneath, rightOfText).words);
 }
+
+TEST(TestDisplay, SmoothsTextAsWindowsDoesByDefault)
+{
+    BOOL smoothing = FALSE;
+    UINT type = 0;
+    ::SystemParametersInfoW(SPI_GETFONTSMOOTHING, 0, &smoothing, 0);
+    ::SystemParametersInfoW(SPI_GETFONTSMOOTHINGTYPE, 0, &type, 0);
+    EXPECT_TRUE(smoothing) << "the test prefix has font smoothing off";
+    EXPECT_EQ(type, static_cast<UINT>(FE_FONTSMOOTHINGCLEARTYPE));
+}
+
+struct LabelCase {
+    const char* name;
+    std::function<void(COverlayProbe&)> change;  // what happens to the window before the label is judged
+
+    friend void PrintTo(const LabelCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class LabelText : public testing::TestWithParam<LabelCase> {};
+
+// With smoothing on, text drawn with no background blends its edges with the key colour
+// beneath: such pixels are neither the text nor see-through, and every repaint of the label
+// alone, over its old text, thickens them.
+TEST_P(LabelText, IsOnlyTheTextColourOrSeeThrough)
+{
+    const Backdrop backdrop(Checks);
+    const Picture beneath = ReadWholeScreen();
+    COverlayProbe overlay;
+    FrameOnScreen shown;
+    ModalScript script(overlay, {
+        [&] { return FrameOnScreen::Of(overlay, beneath).textSeen; },
+        [&] { GetParam().change(overlay); },
+        // Judged once the change has reached the screen; a fringe never goes away.
+        [&] { return FrameOnScreen::Of(overlay, beneath).Right(); },
+        [&] {
+            shown = FrameOnScreen::Of(overlay, beneath);
+            ::PostMessageW(overlay.m_hWnd, WM_COMMAND, IDCANCEL, 0);
+        },
+    });
+    ASSERT_EQ(overlay.DoModal(), IDCANCEL);
+    EXPECT_TRUE(script.Finished()) << FrameOnScreen::Of(overlay, beneath);
+    EXPECT_TRUE(shown.Right()) << shown;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, LabelText,
+    testing::Values(LabelCase{"InFrameMode", [](COverlayProbe&) {}},
+                    LabelCase{"AfterAMove",
+                              [](COverlayProbe& o) {
+                                  RECT window;
+                                  ::GetWindowRect(o.m_hWnd, &window);
+                                  ::SetWindowPos(o.m_hWnd, nullptr, window.left + 37, window.top + 23, 0, 0,
+                                                 SWP_NOSIZE | SWP_NOZORDER);
+                              }},
+                    LabelCase{"AfterAResize",
+                              [](COverlayProbe& o) { o.SetClientSize(o.m_clientWidth - 50, o.m_clientHeight + 30); }},
+                    LabelCase{"AfterManyRepaintsOfTheLabelAlone",
+                              [](COverlayProbe& o) {
+                                  for (int i = 0; i < 40; ++i)
+                                      ::RedrawWindow(o.Label(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+                              }}),
+    CaseName{});
+
+struct InsetCase {
+    const char* name;
+    int dpi;
+    int inset;
+
+    friend void PrintTo(const InsetCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class LabelInset : public testing::TestWithParam<InsetCase> {};
+
+// The label is 8 dialog units high, as high as a line of the dialog's font, which grows
+// with the system DPI; a fixed 15-pixel inset would let its text run under the line.
+TEST_P(LabelInset, GrowsWithTheSystemDpiSoThatTheLabelStandsWholeInsideTheLine)
+{
+    const InsetCase& c = GetParam();
+    EXPECT_EQ(LabelInsetAt(c.dpi), c.inset);
+
+    // The label's height at that DPI: one line of the dialog's font made at that DPI.
+    COverlayProbe overlay;
+    LOGFONTW font{};
+    ModalScript script(overlay, {[&] {
+        ::GetObjectW(reinterpret_cast<HFONT>(::SendMessageW(overlay.m_hWnd, WM_GETFONT, 0, 0)), sizeof font, &font);
+        ::PostMessageW(overlay.m_hWnd, WM_COMMAND, IDCANCEL, 0);
+    }});
+    ASSERT_EQ(overlay.DoModal(), IDCANCEL);
+    const HDC screen = ::GetDC(nullptr);
+    font.lfHeight = ::MulDiv(font.lfHeight, c.dpi, ::GetDeviceCaps(screen, LOGPIXELSY));
+    const HFONT scaled = ::CreateFontIndirectW(&font);
+    const HGDIOBJ previous = ::SelectObject(screen, scaled);
+    TEXTMETRICW metrics{};
+    ::GetTextMetricsW(screen, &metrics);
+    ::SelectObject(screen, previous);
+    ::DeleteObject(scaled);
+    ::ReleaseDC(nullptr, screen);
+
+    // Its bottom row stays above the line, the client area's last row.
+    EXPECT_LE(metrics.tmHeight, LabelInsetAt(c.dpi) - 1) << "a label " << metrics.tmHeight << " px high";
+}
+
+INSTANTIATE_TEST_SUITE_P(Dpis, LabelInset,
+                         testing::Values(InsetCase{"Percent100", 96, 15}, InsetCase{"Percent125", 120, 19},
+                                         InsetCase{"Percent150", 144, 23}, InsetCase{"Percent200", 192, 30}),
+                         CaseName{});
+
+// The inset of the running system: on this display, the label within the line.
+TEST(LabelInset, IsTheOneOfTheRunningSystemDpi)
+{
+    COverlayProbe overlay;
+    RECT client{};
+    RECT label{};
+    ModalScript script(overlay, {[&] {
+        client = overlay.ClientOnScreen();
+        ::GetWindowRect(overlay.Label(), &label);
+        ::PostMessageW(overlay.m_hWnd, WM_COMMAND, IDCANCEL, 0);
+    }});
+    ASSERT_EQ(overlay.DoModal(), IDCANCEL);
+    const HDC screen = ::GetDC(nullptr);
+    const int dpi = ::GetDeviceCaps(screen, LOGPIXELSY);
+    ::ReleaseDC(nullptr, screen);
+
+    EXPECT_EQ(overlay.m_labelInset, LabelInsetAt(dpi));
+    EXPECT_EQ(label.left - client.left, LabelInsetAt(dpi));
+    EXPECT_EQ(client.bottom - label.top, LabelInsetAt(dpi));
+    EXPECT_LE(label.bottom, client.bottom - 1) << "the label runs under the line";
+}
+
+struct EraseCase {
+    const char* name;
+    bool mosaic;
+
+    friend void PrintTo(const EraseCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class BackgroundErase : public testing::TestWithParam<EraseCase> {};
+
+// Windows erases before it paints, and during a live resize the erase can reach the screen
+// on its own: it must never show the dialog's opaque grey.
+TEST_P(BackgroundErase, LeavesTheFrameKeyColouredAndTheMosaicAsItIs)
+{
+    const EraseCase& c = GetParam();
+    const Backdrop backdrop(Gradient);
+    COverlayProbe overlay;
+    Picture before;
+    Picture erased;
+    int erasures = 0;
+    ModalScript script(overlay, {[&] {
+        const HWND window = overlay.m_hWnd;
+        if (c.mosaic)
+            ::SendMessageW(window, WM_LBUTTONDBLCLK, 0, 0);
+        ::UpdateWindow(window);
+        const RECT inside{1, 1, overlay.m_clientWidth - 1, overlay.m_clientHeight / 2};
+        const HDC dc = ::GetDC(window);
+        before = ReadPixels(dc, inside);
+        overlay.m_erasures = 0;
+        ::RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ERASENOW);
+        erasures = overlay.m_erasures;
+        erased = ReadPixels(dc, inside);
+        ::ReleaseDC(window, dc);
+        ::PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
+    }});
+    ASSERT_EQ(overlay.DoModal(), IDCANCEL);
+    ASSERT_TRUE(script.Finished());
+    ASSERT_EQ(erasures, 1);
+
+    if (c.mosaic) {
+        EXPECT_EQ(erased.words, before.words);
+    } else {
+        const auto notKey = std::count_if(erased.words.begin(), erased.words.end(),
+                                          [](std::uint32_t word) { return word != WordOf(kColorKey); });
+        EXPECT_EQ(notKey, 0) << "first pixel " << std::hex << erased.words.front();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, BackgroundErase,
+                         testing::Values(EraseCase{"InFrameMode", false}, EraseCase{"InMosaicMode", true}),
+                         CaseName{});
 
 }  // namespace

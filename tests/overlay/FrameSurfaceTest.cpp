@@ -1,13 +1,16 @@
 #include "platform/framework/CException.h"
-#include "tests/framework/CaseName.h"
 #include "tests/overlay/OverlayProbe.h"
 #include "tests/overlay/ScreenPixels.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/MouseInput.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -159,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(ClientSizes, ResizedSurface,
                                          // A change of one side alone is a change of size.
                                          SizeCase{"WidthAlone", 301, kAsMade},
                                          SizeCase{"HeightAlone", kAsMade, 301}),
-                         NameOf<SizeCase>);
+                         CaseName{});
 
 // The display here runs at 32 bits a pixel; a frame bitmap of 16 bits a pixel, as one made
 // compatible with a 16-bit display would be, stands for another depth.
@@ -316,6 +319,121 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(SizeCase{"CountJustOverLongMax", 23171, 23171},
                     SizeCase{"CountThatWrapsToAFewPagesIn32Bits", 32768, 32769},
                     SizeCase{"AreaOverIntMax", 46341, 46341}, SizeCase{"LargestNotified", 65535, 65535}),
-    NameOf<SizeCase>);
+    CaseName{});
+
+struct FailureCase {
+    const char* name;
+    // Breaks one step of the capture by swapping a handle of the frame surface for one that
+    // fails; gives back what it took, to be put back before the window closes.
+    std::function<HGDIOBJ(COverlayProbe&)> breakIt;
+    std::function<void(COverlayProbe&, HGDIOBJ)> mend;
+
+    friend void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class FailedCapture : public testing::TestWithParam<FailureCase> {};
+
+// An unscrambled or stale picture must never be shown as the mosaic.
+TEST_P(FailedCapture, LeavesTheWindowInFrameModeWithItsLineAndLabel)
+{
+    const FailureCase& c = GetParam();
+    const Backdrop backdrop(Gradient);
+    const Picture beneath = ReadWholeScreen();
+    COverlayProbe overlay;
+    HGDIOBJ taken = nullptr;
+    std::optional<bool> mosaic;
+    bool labelShown = false;
+    RECT client{};
+    const auto lineAndInsideShown = [&] {
+        client = overlay.ClientOnScreen();
+        const int middleY = (client.top + client.bottom) / 2;
+        const Picture row = ReadScreen(RECT{client.left, middleY, client.right, middleY + 1});
+        return row.At(0, 0) == OnScreen(kBorderColor) && row.At(row.width - 1, 0) == OnScreen(kBorderColor) &&
+               row.At(row.width / 2, 0) == beneath.At((client.left + client.right) / 2, middleY);
+    };
+    ModalScript script(overlay, {
+        lineAndInsideShown,
+        [&] {
+            taken = c.breakIt(overlay);
+            ::SendMessageW(overlay.m_hWnd, WM_LBUTTONDBLCLK, 0, 0);
+            mosaic = overlay.m_mosaicShown;
+            labelShown = ::IsWindowVisible(overlay.Label());
+        },
+        lineAndInsideShown,
+        [&] {
+            c.mend(overlay, taken);
+            ::PostMessageW(overlay.m_hWnd, WM_COMMAND, IDCANCEL, 0);
+        },
+    });
+    ASSERT_EQ(overlay.DoModal(), IDCANCEL);
+    if (!script.Finished())
+        c.mend(overlay, taken);
+    EXPECT_TRUE(script.Finished()) << "the line and the see-through inside did not come back";
+    EXPECT_EQ(mosaic, false);
+    EXPECT_TRUE(labelShown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, FailedCapture,
+    testing::Values(
+        FailureCase{"ScreenCopy",
+                    [](COverlayProbe& o) -> HGDIOBJ {
+                        const HDC kept = o.m_frameDC;
+                        const HDC gone = ::CreateCompatibleDC(nullptr);
+                        ::DeleteDC(gone);
+                        o.m_frameDC = gone;
+                        return kept;
+                    },
+                    [](COverlayProbe& o, HGDIOBJ kept) { o.m_frameDC = static_cast<HDC>(kept); }},
+        // A bitmap of one pixel, which gives back fewer bytes than the picture has.
+        FailureCase{"ReadingTheCopyBack",
+                    [](COverlayProbe& o) -> HGDIOBJ {
+                        const HBITMAP kept = o.m_frameBitmap;
+                        o.m_frameBitmap = ::CreateBitmap(1, 1, 1, 32, nullptr);
+                        return kept;
+                    },
+                    [](COverlayProbe& o, HGDIOBJ kept) {
+                        ::DeleteObject(o.m_frameBitmap);
+                        o.m_frameBitmap = static_cast<HBITMAP>(kept);
+                    }}),
+    CaseName{});
+
+// A uniform area of the key colour comes through the scramble unchanged: shown as it is, it
+// would be see-through in mosaic mode, showing the live screen and passing clicks through.
+TEST(Mosaic, OverAnAreaOfTheKeyColourHasNoSeeThroughHoles)
+{
+    const Backdrop backdrop([](int, int) { return kColorKey; });
+    COverlayProbe overlay;
+    const std::uint32_t offKey = OnScreen(RGB(255, 1, 6));
+    RECT client{};
+    Picture shown;
+    std::optional<bool> mosaicAfterClick;
+    const auto middle = [&] {
+        client = overlay.ClientOnScreen();
+        return POINT{(client.left + client.right) / 2, (client.top + client.bottom) / 2};
+    };
+    ModalScript script(overlay, {
+        [&] { SendLeftClicksAt(overlay.OnBorder(), 2); },
+        [&] { return overlay.m_mosaicShown; },
+        [&] {
+            const POINT m = middle();
+            return ReadScreen(RECT{m.x, m.y, m.x + 1, m.y + 1}).At(0, 0) == offKey;
+        },
+        [&] {
+            shown = ReadScreen(client);
+            SendLeftClicksAt(middle());  // reaches the overlay only where it is not see-through
+        },
+        [&] { return !overlay.m_mosaicShown; },
+        [&] {
+            mosaicAfterClick = overlay.m_mosaicShown;
+            ::PostMessageW(overlay.m_hWnd, WM_COMMAND, IDCANCEL, 0);
+        },
+    });
+    ASSERT_EQ(overlay.DoModal(), IDCANCEL);
+    EXPECT_TRUE(script.Finished()) << "the mosaic did not show one step off the key, or a click went through it";
+    EXPECT_EQ(std::count(shown.words.begin(), shown.words.end(), offKey),
+              static_cast<long>(shown.words.size()));
+    EXPECT_EQ(mosaicAfterClick, false);
+}
 
 }  // namespace

@@ -1,6 +1,6 @@
-#include "tests/framework/CaseName.h"
 #include "tests/overlay/OverlayProbe.h"
 #include "tests/overlay/ScreenPixels.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/KeyInput.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/MouseInput.h"
@@ -364,6 +364,6 @@ INSTANTIATE_TEST_SUITE_P(
                     EndCase{"AltF4InMosaicMode", true, AltF4, IDCANCEL},
                     EndCase{"SystemCloseInFrameMode", false, CloseFromTheSystem, IDCANCEL},
                     EndCase{"SystemCloseInMosaicMode", true, CloseFromTheSystem, IDCANCEL}),
-    NameOf<EndCase>);
+    CaseName{});
 
 }  // namespace

@@ -1,19 +1,18 @@
-#include "tests/framework/CaseName.h"
 #include "tests/overlay/OverlayProbe.h"
 #include "tests/overlay/ScreenPixels.h"
 #include "tests/overlay/ScriptSteps.h"
+#include "tests/support/CaseName.h"
+#include "tests/support/ChromeLog.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/MouseInput.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -130,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
                               [](COverlayProbe& o, HWND) { return o.m_hWnd; }, false},
                     QueryCase{"AnotherStatic", false, WM_CTLCOLORSTATIC,
                               [](COverlayProbe&, HWND other) { return other; }, false}),
-    NameOf<QueryCase>);
+    CaseName{});
 
 struct ResizeCase {
     const char* name;
@@ -170,58 +169,20 @@ TEST_P(LabelAfterResize, StandsAtTheNewBottomEdgeAndShows)
 INSTANTIATE_TEST_SUITE_P(Sizes, LabelAfterResize,
                          testing::Values(ResizeCase{"Grown", 40}, ResizeCase{"ShrunkByLessThanTheInset", -10},
                                          ResizeCase{"ShrunkPastTheLabel", -80}),
-                         NameOf<ResizeCase>);
+                         CaseName{});
 
 // The web page the label opens.
-constexpr const char* kHistoryAddress = "https://tessaro.example.com/blog/history";
+constexpr const wchar_t* kHistoryAddress = L"https://tessaro.example.com/blog/history";
 constexpr const wchar_t* kAppPaths = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\chrome.exe";
 
-std::wstring FolderOfThisProgram()
-{
-    wchar_t self[MAX_PATH];
-    std::wstring path(self, ::GetModuleFileNameW(nullptr, self, MAX_PATH));
-    return path.substr(0, path.find_last_of(L'\\') + 1);
-}
+// Where, besides the current directory, a chrome.exe lies. The other view is the registry
+// view of the other architecture: a 32-bit Chrome's registration, seen from a 64-bit program.
+// Wine shares the App Paths key between the views (Windows does not), so there that case
+// passes with one view read as well.
+enum class Where { UserRegistration, MachineRegistration, MachineRegistrationInTheOtherView, SearchPath, Nowhere };
 
-// A folder of its own under the temporary folder with a copy of the stand-in as chrome.exe,
-// removed with what the stand-in wrote there.
-class ChromeFolder {
-public:
-    explicit ChromeFolder(const wchar_t* name)
-    {
-        wchar_t temp[MAX_PATH];
-        ::GetTempPathW(MAX_PATH, temp);
-        m_path = std::wstring(temp) + L"tessaro-" + name + L"-" + std::to_wstring(::GetCurrentProcessId());
-        ::CreateDirectoryW(m_path.c_str(), nullptr);
-        ::CopyFileW((FolderOfThisProgram() + L"chrome-stand-in.exe").c_str(), Chrome().c_str(), FALSE);
-    }
-    ~ChromeFolder()
-    {
-        for (const wchar_t* file : {L"\\chrome.exe", L"\\started.txt", L"\\started.partial"})
-            ::DeleteFileW((m_path + file).c_str());
-        ::RemoveDirectoryW(m_path.c_str());
-    }
-    ChromeFolder(const ChromeFolder&) = delete;
-    ChromeFolder& operator=(const ChromeFolder&) = delete;
-
-    const std::wstring& Path() const { return m_path; }
-    std::wstring Chrome() const { return m_path + L"\\chrome.exe"; }
-
-    // The arguments the stand-in here was started with, one a line; empty until it was.
-    std::optional<std::string> Started() const
-    {
-        std::ifstream file(std::filesystem::path(m_path + L"\\started.txt"), std::ios::binary);
-        if (!file)
-            return std::nullopt;
-        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    }
-
-private:
-    std::wstring m_path;
-};
-
-// Where, besides the current directory, a chrome.exe lies.
-enum class Where { UserRegistration, MachineRegistration, SearchPath, Nowhere };
+constexpr REGSAM kOwnView = sizeof(void*) == 8 ? KEY_WOW64_64KEY : KEY_WOW64_32KEY;
+constexpr REGSAM kOtherView = sizeof(void*) == 8 ? KEY_WOW64_32KEY : KEY_WOW64_64KEY;
 
 struct BrowserCase {
     const char* name;
@@ -233,26 +194,30 @@ struct BrowserCase {
 // Sets the system up for one case, and back as it was afterwards.
 class ChromeOnTheSystem {
 public:
-    ChromeOnTheSystem(Where where, const ChromeFolder& chrome, const ChromeFolder& currentDirectory)
+    ChromeOnTheSystem(Where where, const ChromeCopy& chrome, const ChromeCopy& currentDirectory)
     {
         RemoveRegistrations();
         m_path.resize(::GetEnvironmentVariableW(L"PATH", nullptr, 0));
         m_path.resize(::GetEnvironmentVariableW(L"PATH", m_path.data(), static_cast<DWORD>(m_path.size())));
         m_directory.resize(MAX_PATH);
         m_directory.resize(::GetCurrentDirectoryW(MAX_PATH, m_directory.data()));
-        ::SetCurrentDirectoryW(currentDirectory.Path().c_str());
+        ::SetCurrentDirectoryW(currentDirectory.Folder().c_str());
 
-        const std::wstring chromePath = chrome.Chrome();
-        const auto registerIn = [&chromePath](HKEY root) {
-            ::RegSetKeyValueW(root, kAppPaths, nullptr, REG_SZ, chromePath.c_str(),
-                              static_cast<DWORD>((chromePath.size() + 1) * sizeof(wchar_t)));
+        const std::wstring chromePath = chrome.Program();
+        const auto registerIn = [&chromePath](HKEY root, REGSAM view) {
+            HKEY key;
+            ::RegCreateKeyExW(root, kAppPaths, 0, nullptr, 0, KEY_SET_VALUE | view, nullptr, &key, nullptr);
+            ::RegSetValueExW(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(chromePath.c_str()),
+                             static_cast<DWORD>((chromePath.size() + 1) * sizeof(wchar_t)));
+            ::RegCloseKey(key);
         };
         // A relative entry would be looked up in the current directory.
         std::wstring path = L".;" + m_path;
         switch (where) {
-        case Where::UserRegistration: registerIn(HKEY_CURRENT_USER); break;
-        case Where::MachineRegistration: registerIn(HKEY_LOCAL_MACHINE); break;
-        case Where::SearchPath: path = chrome.Path() + L";" + path; break;
+        case Where::UserRegistration: registerIn(HKEY_CURRENT_USER, 0); break;
+        case Where::MachineRegistration: registerIn(HKEY_LOCAL_MACHINE, kOwnView); break;
+        case Where::MachineRegistrationInTheOtherView: registerIn(HKEY_LOCAL_MACHINE, kOtherView); break;
+        case Where::SearchPath: path = chrome.Folder() + L";" + path; break;
         case Where::Nowhere: break;
         }
         ::SetEnvironmentVariableW(L"PATH", path.c_str());
@@ -270,7 +235,8 @@ private:
     static void RemoveRegistrations()
     {
         ::RegDeleteTreeW(HKEY_CURRENT_USER, kAppPaths);
-        ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, kAppPaths);
+        for (const REGSAM view : {kOwnView, kOtherView})
+            ::RegDeleteKeyExW(HKEY_LOCAL_MACHINE, kAppPaths, view, 0);
     }
 
     std::wstring m_path;
@@ -295,8 +261,9 @@ class LabelClick : public testing::TestWithParam<BrowserCase> {};
 TEST_P(LabelClick, StartsTheChromeOfTheSystemWithTheHistoryPageAndNeverOneInTheCurrentDirectory)
 {
     const BrowserCase& c = GetParam();
-    const ChromeFolder chrome(L"chrome");
-    const ChromeFolder currentDirectory(L"current");
+    const ChromeLog log;
+    const ChromeCopy chrome(L"chrome");
+    const ChromeCopy currentDirectory(L"current");
     const ChromeOnTheSystem system(c.where, chrome, currentDirectory);
     const bool expectStart = c.where != Where::Nowhere;
     COverlayProbe overlay;
@@ -307,7 +274,7 @@ TEST_P(LabelClick, StartsTheChromeOfTheSystemWithTheHistoryPageAndNeverOneInTheC
         [&] { return (text = PointOnTheLabelsText(overlay.Label())).has_value(); },
         [&] { SendLeftClicksAt(*text); },
         // Windows starts the program on its own; only its note shows that it ran.
-        expectStart ? ModalScript::Step([&] { return chrome.Started().has_value(); }) : Pause(3000),
+        expectStart ? ModalScript::Step([&] { return !log.ArgumentsOfStarts(chrome).empty(); }) : Pause(3000),
         [&] {
             mosaicAfter = overlay.m_mosaicShown;
             draggingAfter = overlay.m_dragging;
@@ -317,11 +284,9 @@ TEST_P(LabelClick, StartsTheChromeOfTheSystemWithTheHistoryPageAndNeverOneInTheC
     EXPECT_EQ(overlay.DoModal(), IDCANCEL);
     EXPECT_TRUE(script.Finished());
 
-    if (expectStart)
-        EXPECT_EQ(chrome.Started().value_or("(not started)"), std::string(kHistoryAddress) + "\n");
-    else
-        EXPECT_FALSE(chrome.Started().has_value());
-    EXPECT_FALSE(currentDirectory.Started().has_value()) << "the chrome.exe in the current directory was started";
+    using Starts = std::vector<std::vector<std::wstring>>;
+    EXPECT_EQ(log.ArgumentsOfStarts(chrome), expectStart ? Starts{std::vector<std::wstring>{kHistoryAddress}} : Starts{});
+    EXPECT_EQ(log.ArgumentsOfStarts(currentDirectory), Starts{}) << "the chrome.exe in the current directory was started";
     EXPECT_EQ(mosaicAfter, false);
     EXPECT_EQ(draggingAfter, false);
 }
@@ -330,8 +295,10 @@ INSTANTIATE_TEST_SUITE_P(
     ChromeLocations, LabelClick,
     testing::Values(BrowserCase{"RegisteredForTheUser", Where::UserRegistration},
                     BrowserCase{"RegisteredForTheMachine", Where::MachineRegistration},
+                    BrowserCase{"RegisteredForTheMachineInTheOtherRegistryView",
+                                Where::MachineRegistrationInTheOtherView},
                     BrowserCase{"OnTheSearchPath", Where::SearchPath},
                     BrowserCase{"OnlyInTheCurrentDirectory", Where::Nowhere}),
-    NameOf<BrowserCase>);
+    CaseName{});
 
 }  // namespace

@@ -19,8 +19,9 @@ struct Entry {
 
 using namespace MessageCrackers;
 
-// The overlay's twelve entries in their order, and the capture change after them, which
-// ends a drag whose mouse another window took.
+// The overlay's twelve entries in their order; then the capture change, which ends a drag
+// whose mouse another window took, and the background erase, which keeps the dialog's grey
+// off the screen.
 const Entry kExpected[] = {
     {"WM_PAINT", WM_PAINT, 0, 0, &Void<&COverlayProbe::OnPaint>},
     {"WM_QUERYDRAGICON", WM_QUERYDRAGICON, 0, 0, &Handle<&COverlayProbe::OnQueryDragIcon>},
@@ -35,6 +36,7 @@ const Entry kExpected[] = {
     {"STN_CLICKED from the label", WM_COMMAND, IDC_LABEL, STN_CLICKED, &Void<&COverlayProbe::OnLabelClicked>},
     {"WM_CTLCOLOR", WM_CTLCOLOR, 0, 0, &CtlColor<&COverlayProbe::OnCtlColor>},
     {"WM_CAPTURECHANGED", WM_CAPTURECHANGED, 0, 0, &Window<&COverlayProbe::OnCaptureChanged>},
+    {"WM_ERASEBKGND", WM_ERASEBKGND, 0, 0, &EraseBkgnd<&COverlayProbe::OnEraseBkgnd>},
 };
 
 TEST(MessageMap, HoldsTheOverlaysEntriesInOrderOverTheExtendedDialogsMap)

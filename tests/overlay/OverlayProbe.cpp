@@ -2,7 +2,7 @@
 
 #include "res/resource.h"
 
-// The messages go on to their default processing, so the dialog behaves as it would.
+// The messages go on to the overlay's own handling, so the dialog behaves as it would.
 BEGIN_MESSAGE_MAP(COverlayProbe, CTessaroDlg)
     {WM_ERASEBKGND, 0, 0, &COverlayProbe::NoteErasure},
     {WM_ICONERASEBKGND, 0, 0, &COverlayProbe::NoteIconErasure},
@@ -53,11 +53,12 @@ POINT COverlayProbe::OnBorder(int n) const
     return point;
 }
 
-LRESULT COverlayProbe::NoteErasure(CCmdTarget& target, UINT, WPARAM, LPARAM)
+LRESULT COverlayProbe::NoteErasure(CCmdTarget& target, UINT, WPARAM wParam, LPARAM)
 {
     auto& probe = static_cast<COverlayProbe&>(target);
     ++probe.m_erasures;
-    return probe.Default();
+    CDC dc(reinterpret_cast<HDC>(wParam));
+    return probe.OnEraseBkgnd(&dc);
 }
 
 LRESULT COverlayProbe::NoteIconErasure(CCmdTarget& target, UINT, WPARAM wParam, LPARAM)

@@ -17,6 +17,7 @@ public:
     using CTessaroDlg::OnCaptureChanged;
     using CTessaroDlg::OnCtlColor;
     using CTessaroDlg::OnDestroy;
+    using CTessaroDlg::OnEraseBkgnd;
     using CTessaroDlg::OnLabelClicked;
     using CTessaroDlg::OnLButtonDblClk;
     using CTessaroDlg::OnLButtonDown;
@@ -35,6 +36,8 @@ public:
     using CTessaroDlg::m_dragging;
     using CTessaroDlg::m_frameBitmap;
     using CTessaroDlg::m_frameDC;
+    using CTessaroDlg::m_labelFont;
+    using CTessaroDlg::m_labelInset;
     using CTessaroDlg::m_labelPending;
     using CTessaroDlg::m_lastCursor;
     using CTessaroDlg::m_mosaicShown;
@@ -66,7 +69,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    static LRESULT NoteErasure(CCmdTarget& target, UINT, WPARAM, LPARAM);
+    static LRESULT NoteErasure(CCmdTarget& target, UINT, WPARAM wParam, LPARAM);
     static LRESULT NoteIconErasure(CCmdTarget& target, UINT, WPARAM wParam, LPARAM);
     static LRESULT NoteWindowPos(CCmdTarget& target, UINT, WPARAM, LPARAM lParam);
 };

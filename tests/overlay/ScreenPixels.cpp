@@ -1,6 +1,8 @@
 #include "tests/overlay/ScreenPixels.h"
 
+#include "imaging/ColorKey.h"
 #include "imaging/ScramblePixels.h"
+#include "overlay/TessaroDlg.h"
 
 namespace {
 
@@ -80,6 +82,7 @@ std::vector<std::uint32_t> Scrambled(const Picture& picture, RandomSource& rando
     std::vector<std::uint32_t> words = picture.words;
     PixelBuffer buffer{words.data(), picture.width, picture.height};
     ScramblePixels(buffer, random);
+    StepOffColorKey(buffer, WordOf(kColorKey));
     return words;
 }
 

@@ -1,5 +1,5 @@
-#include "tests/framework/CaseName.h"
 #include "tests/overlay/OverlayProbe.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/ModalScript.h"
 
 #include <gtest/gtest.h>
@@ -252,7 +252,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {.dragging = false, .capture = Capture::Other}},
         StateRow{"CaptureTakenByAnotherWindowWithoutADragChangesNothing", Nothing,
                  [](Scene& s) { ::SetCapture(s.other); }, {.capture = Capture::Other}}),
-    NameOf<StateRow>);
+    CaseName{});
 
 TEST(StateTable, ConstructionStartsInFrameModeWithNothingPendingAndNoDrag)
 {

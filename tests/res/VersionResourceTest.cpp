@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -89,6 +90,36 @@ TEST_P(VersionResource, StringsAreKoreanUnicodeInTheirOrder)
             EXPECT_FALSE(text.empty());
         }
     }
+}
+
+// The release packages take their names from the CMake project version; the version block
+// compiled into Tessaro.exe must say the same.
+TEST_P(VersionResource, CarriesTheProjectVersion)
+{
+    const std::string project = TESSARO_PROJECT_VERSION;
+    std::vector<std::uint32_t> parts;
+    for (std::size_t start = 0; start <= project.size();) {
+        const std::size_t dot = std::min(project.find('.', start), project.size());
+        parts.push_back(static_cast<std::uint32_t>(std::stoul(project.substr(start, dot - start))));
+        start = dot + 1;
+    }
+    ASSERT_EQ(parts.size(), 4u) << "the project version has four parts, as a version block does";
+
+    const VersionNode root = ReadVersionInfo(Find(kVersionType, kVersionInfo).data);
+    ByteReader fixed(root.value);
+    fixed.U32();  // signature
+    fixed.U32();  // structure version
+    const std::uint32_t high = parts[0] << 16 | parts[1];
+    const std::uint32_t low = parts[2] << 16 | parts[3];
+    EXPECT_EQ(fixed.U32(), high) << "file version, high";
+    EXPECT_EQ(fixed.U32(), low) << "file version, low";
+    EXPECT_EQ(fixed.U32(), high) << "product version, high";
+    EXPECT_EQ(fixed.U32(), low) << "product version, low";
+
+    const VersionNode& strings = root.Child(u"StringFileInfo").children.at(0);
+    const std::u16string text(project.begin(), project.end());
+    EXPECT_EQ(strings.Child(u"FileVersion").Text(), text);
+    EXPECT_EQ(strings.Child(u"ProductVersion").Text(), text);
 }
 
 TEST_P(VersionResource, TranslationIsKoreanInUnicode)

@@ -1,5 +1,7 @@
 #include "tests/support/ScreenTestSupport.h"
 
+#include "platform/Wine.h"
+
 #include <algorithm>
 #include <ostream>
 #include <sstream>
@@ -220,13 +222,6 @@ COLORREF WaitForScreenPixel(POINT point, COLORREF expected)
     COLORREF seen = CLR_INVALID;
     PumpUntil([&] { return (seen = ScreenPixel(point)) == expected; });
     return seen;
-}
-
-bool RunningUnderWine()
-{
-    static const bool wine =
-        GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
-    return wine;
 }
 
 bool MoveMouseTo(POINT point)

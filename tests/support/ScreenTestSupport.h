@@ -73,9 +73,6 @@ COLORREF ScreenPixel(POINT point);
 // Pumps until the screen shows `expected` at `point`; returns the colour seen last.
 COLORREF WaitForScreenPixel(POINT point, COLORREF expected);
 
-// True when the tests run under Wine rather than Windows.
-bool RunningUnderWine();
-
 // Real mouse input, as a user's mouse gives it. Each call pumps messages until the system
 // has taken the input in (the cursor stands at the point, the button is down or up) and
 // returns false if it never did.
@@ -92,11 +89,3 @@ void PrintTo(const RECT& rect, std::ostream* out);
 POINT Centre(const RECT& rect);
 POINT Offset(const RECT& rect, int dx, int dy);
 
-// Names the instances of a parameterised test after the `name` of their case.
-struct CaseName {
-    template <typename TestParamInfo>
-    std::string operator()(const TestParamInfo& info) const
-    {
-        return info.param.name;
-    }
-};

@@ -84,9 +84,9 @@ TEST_P(CommandLineUsage, IsRefusedWithOneLineSayingWhy)
 INSTANTIATE_TEST_SUITE_P(
     CommandLine, CommandLineUsage,
     testing::Values(
-        UsageCase{{}, "expected IN.png and OUT.png, got 0 files"},
-        UsageCase{{"in.png"}, "expected IN.png and OUT.png, got 1 file"},
-        UsageCase{{"a.png", "b.png", "c.png"}, "expected IN.png and OUT.png, got 3 files"},
+        UsageCase{{}, "expected IN and OUT, got 0 files"},
+        UsageCase{{"in.png"}, "expected IN and OUT, got 1 file"},
+        UsageCase{{"a.png", "b.png", "c.png"}, "expected IN and OUT, got 3 files"},
         UsageCase{{"--sed", "1", "a.png", "b.png"}, "unknown option --sed"},
         UsageCase{{"a.png", "b.png", "--seed"}, "--seed needs a number"},
         UsageCase{{"--seed", "-1", "a.png", "b.png"},

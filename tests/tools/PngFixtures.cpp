@@ -216,6 +216,25 @@ std::size_t FindChunk(const Bytes& png, std::string_view type)
     return 0;
 }
 
+std::vector<std::string> ChunkTypes(const Bytes& png)
+{
+    std::vector<std::string> types;
+    for (std::size_t offset = kSignature.size(); offset + 8 <= png.size(); offset += 12 + BigEndianAt(png, offset))
+        types.emplace_back(reinterpret_cast<const char*>(&png[offset + 4]), 4);
+    return types;
+}
+
+Bytes WithChunkBefore(const Bytes& png, std::string_view before, std::string_view type, const Bytes& data)
+{
+    const std::size_t at = FindChunk(png, before);
+    Bytes chunk;
+    AppendChunk(chunk, type, data);
+    Bytes result(png.begin(), png.begin() + static_cast<std::ptrdiff_t>(at));
+    result.insert(result.end(), chunk.begin(), chunk.end());
+    result.insert(result.end(), png.begin() + static_cast<std::ptrdiff_t>(at), png.end());
+    return result;
+}
+
 void FixChunkCrc(Bytes& png, std::size_t offset)
 {
     const std::uint32_t length = BigEndianAt(png, offset);

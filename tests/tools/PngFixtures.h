@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <ostream>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -52,6 +53,12 @@ Bytes PngHeaderOnly(std::uint32_t width, std::uint32_t height);
 
 // Where the chunk of this type starts (its length field) in a PNG; fails the test if absent.
 std::size_t FindChunk(const Bytes& png, std::string_view type);
+
+// Every chunk type of a PNG, in file order.
+std::vector<std::string> ChunkTypes(const Bytes& png);
+
+// A copy of the PNG with a new chunk, its CRC right, just before the chunk of type `before`.
+Bytes WithChunkBefore(const Bytes& png, std::string_view before, std::string_view type, const Bytes& data);
 
 // Recomputes the CRC of the chunk starting at `offset`, after its data was changed.
 void FixChunkCrc(Bytes& png, std::size_t offset);

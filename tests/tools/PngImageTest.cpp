@@ -14,7 +14,7 @@ namespace {
 
 using FilePointer = std::unique_ptr<std::FILE, decltype(&std::fclose)>;
 
-PngImage ReadPngBytes(const Bytes& png, std::uint64_t maxPixels = kMaxPngPixels)
+Picture ReadPngBytes(const Bytes& png, std::uint64_t maxPixels = kMaxPixels)
 {
     const FilePointer file(fmemopen(const_cast<std::uint8_t*>(png.data()), png.size(), "rb"), &std::fclose);
     return ReadPng(file.get(), maxPixels);
@@ -24,13 +24,13 @@ std::string ReadError(const Bytes& png, std::uint64_t maxPixels)
 {
     try {
         ReadPngBytes(png, maxPixels);
-    } catch (const PngError& error) {
+    } catch (const PictureError& error) {
         return error.what();
     }
     return "no error";
 }
 
-std::vector<std::uint32_t> WordsOf(const PngImage& image)
+std::vector<std::uint32_t> WordsOf(const Picture& image)
 {
     return {image.words.get(), image.words.get() + std::size_t(image.width) * image.height};
 }
@@ -40,7 +40,7 @@ class PngLayouts : public testing::TestWithParam<PictureCase> {};
 TEST_P(PngLayouts, ReadAsWordsWithGraySpreadAndAlphaDropped)
 {
     const TestPicture picture = MakeTestPicture(23, 13, GetParam().tones);
-    const PngImage image = ReadPngBytes(EncodePng(picture, GetParam().layout));
+    const Picture image = ReadPngBytes(EncodePng(picture, GetParam().layout));
     EXPECT_EQ(image.width, picture.width);
     EXPECT_EQ(image.height, picture.height);
     EXPECT_EQ(WordsOf(image), picture.Words());
@@ -93,7 +93,7 @@ TEST(PngImage, WriteFailureIsReported)
     try {
         WritePng(full.get(), PixelBuffer{words.data(), 4, 4});
         ADD_FAILURE() << "no error";
-    } catch (const PngError& error) {
+    } catch (const PictureError& error) {
         EXPECT_STREQ(error.what(), "cannot write: No space left on device");
     }
 }

@@ -1,16 +1,19 @@
-#include "imaging/ScramblePixels.h"
+#include "tests/tools/JpegFixtures.h"
 #include "tests/tools/PngFixtures.h"
+#include "tests/tools/ScrambleExpectations.h"
 #include "tests/tools/ToolProcess.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::string_view_literals;
 
 constexpr std::uint32_t kSeed = 0xCAFEBABE;
 
@@ -25,15 +28,28 @@ Bytes ValidPng()
     return EncodePng(ColourPicture(), {PNG_COLOR_TYPE_RGB, 8});
 }
 
-std::vector<std::uint32_t> ScrambledWords(const TestPicture& picture, std::uint32_t seed)
+Bytes ValidJpeg()
 {
-    std::vector<std::uint32_t> words = picture.Words();
-    PixelBuffer buffer{words.data(), picture.width, picture.height};
-    RandomSource random(seed);
-    ScramblePixels(buffer, random);
-    for (std::uint32_t& word : words)
-        word &= 0x00FFFFFF;
-    return words;
+    return EncodeJpeg(ColourPicture(), {});
+}
+
+// Where the JPEG marker FF `code` first stands.
+std::size_t FindMarker(const Bytes& jpeg, std::uint8_t code)
+{
+    for (std::size_t i = 0; i + 1 < jpeg.size(); ++i) {
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == code)
+            return i;
+    }
+    ADD_FAILURE() << "no marker " << int{code};
+    return 0;
+}
+
+constexpr std::uint8_t kStartOfFrame = 0xC0;
+constexpr std::uint8_t kStartOfScan = 0xDA;
+
+std::vector<std::uint32_t> ScrambledWholePicture(const TestPicture& picture, std::uint32_t seed)
+{
+    return ScrambledWords(picture.Words(), picture.width, picture.height, seed);
 }
 
 // Everything under a folder: each file's bytes, and each folder as a mark.
@@ -64,7 +80,7 @@ TEST_P(ScrambleToolRoundTrip, FixedSeedGivesTheWordsOfScramblePixelsAsEightBitRg
 
     int width = 0;
     int height = 0;
-    const std::vector<std::uint32_t> expected = ScrambledWords(picture, kSeed);
+    const std::vector<std::uint32_t> expected = ScrambledWholePicture(picture, kSeed);
     EXPECT_NE(expected, picture.Words());
     EXPECT_EQ(DecodeRgbPng(ReadFileBytes(out), width, height), expected);
     EXPECT_EQ(width, picture.width);
@@ -91,7 +107,7 @@ TEST(ScrambleTool, ReplacesAnExistingOutputAndLeavesNoOtherFile)
 
     int width = 0;
     int height = 0;
-    EXPECT_EQ(DecodeRgbPng(ReadFileBytes(out), width, height), ScrambledWords(ColourPicture(), 1));
+    EXPECT_EQ(DecodeRgbPng(ReadFileBytes(out), width, height), ScrambledWholePicture(ColourPicture(), 1));
     EXPECT_EQ(Snapshot(folder.Path()).size(), 2u);
 }
 
@@ -112,12 +128,234 @@ TEST(ScrambleTool, WithoutSeedStillScramblesThePicture)
     EXPECT_NE(words, ColourPicture().Words());
 }
 
-TEST(ScrambleTool, HelpExplainsTheUsageOnStandardOutput)
+TEST(ScrambleTool, HelpListsEveryOptionWithAnExampleOfARegion)
 {
     const ToolRun run = RunScrambleTool({"--help"});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.err, "");
-    EXPECT_TRUE(run.out.starts_with("Usage: tessaro-scramble [--seed N] IN.png OUT.png\n")) << run.out;
+    EXPECT_TRUE(run.out.starts_with("Usage: tessaro-scramble [--region X,Y,W,H]... [--seed N] IN OUT\n")) << run.out;
+    for (const char* option : {"\n  --region X,Y,W,H  ", "\n  --seed N  ", "\n  --version  ", "\n  --help  ",
+                               "\n    tessaro-scramble --region 40,120,300,24 ", "standard input", "EXIF"})
+        EXPECT_NE(run.out.find(option), std::string::npos) << option;
+}
+
+TEST(ScrambleTool, VersionIsTheProjectVersion)
+{
+    const ToolRun run = RunScrambleTool({"--version"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, "tessaro-scramble " TESSARO_PROJECT_VERSION "\n");
+}
+
+// The words the tool wrote, with the test failing unless it wrote an 8-bit RGB PNG of this size.
+std::vector<std::uint32_t> WrittenWords(const Bytes& png, int width, int height)
+{
+    int writtenWidth = 0;
+    int writtenHeight = 0;
+    std::vector<std::uint32_t> words = DecodeRgbPng(png, writtenWidth, writtenHeight);
+    EXPECT_EQ(writtenWidth, width);
+    EXPECT_EQ(writtenHeight, height);
+    return words;
+}
+
+struct RegionCase {
+    const char* name;
+    std::vector<std::string> regions;  // as given after --region, in order
+    std::vector<Region> inside;        // the same, cut to the 41 x 16 picture
+};
+
+void PrintTo(const RegionCase& region, std::ostream* os)
+{
+    *os << region.name;
+}
+
+class ScrambleToolRegions : public testing::TestWithParam<RegionCase> {};
+
+TEST_P(ScrambleToolRegions, ScrambleEachRegionAloneInOrderAndKeepTheRestToTheBit)
+{
+    const ScratchFolder folder;
+    const fs::path in = folder.Path() / "in.png";
+    const fs::path out = folder.Path() / "out.png";
+    WriteFileBytes(in, ValidPng());
+    std::vector<std::string> args = {"--seed", std::to_string(kSeed)};
+    for (const std::string& region : GetParam().regions)
+        args.insert(args.end(), {"--region", region});
+    args.insert(args.end(), {in, out});
+
+    const ToolRun run = RunScrambleTool(args);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err, "");
+
+    const TestPicture& picture = ColourPicture();
+    const std::vector<std::uint32_t> written = WrittenWords(ReadFileBytes(out), picture.width, picture.height);
+    EXPECT_EQ(written, ScrambledWords(picture.Words(), picture.width, picture.height, kSeed, GetParam().inside));
+    const std::vector<std::uint32_t> original = picture.Words();
+    std::size_t outsideChanged = 0;
+    std::size_t insideChanged = 0;
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            const auto covers = [&](const Region& r) {
+                return x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height;
+            };
+            const bool inside = std::any_of(GetParam().inside.begin(), GetParam().inside.end(), covers);
+            const std::size_t i = std::size_t(y) * picture.width + x;
+            (inside ? insideChanged : outsideChanged) += written.at(i) != original[i];
+        }
+    }
+    EXPECT_EQ(outsideChanged, 0u);
+    EXPECT_GT(insideChanged, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ScrambleTool, ScrambleToolRegions,
+    testing::Values(
+        RegionCase{"OneRegion", {"5,3,20,10"}, {{5, 3, 20, 10}}},
+        RegionCase{"TwoRegions", {"0,0,12,8", "24,6,15,9"}, {{0, 0, 12, 8}, {24, 6, 15, 9}}},
+        RegionCase{"OverlapScrambledTwiceInTheOrderGiven", {"10,5,25,10", "0,0,20,10"},
+                   {{10, 5, 25, 10}, {0, 0, 20, 10}}},
+        RegionCase{"PartlyLeftAndAbove", {"-4,-3,30,12"}, {{0, 0, 26, 9}}},
+        RegionCase{"PartlyRightAndBelow", {"30,10,100,100"}, {{30, 10, 11, 6}}},
+        RegionCase{"LargerThanThePictureOnEverySide", {"-10,-10,100,100"}, {{0, 0, 41, 16}}},
+        RegionCase{"FarCornerBeyond32Bits", {"20,8,2147483647,2147483647"}, {{20, 8, 21, 8}}},
+        RegionCase{"ThinStripsTooSmallForEitherPassAloneStillCount", {"0,0,41,2", "0,2,2,14", "3,3,10,10"},
+                   {{0, 0, 41, 2}, {0, 2, 2, 14}, {3, 3, 10, 10}}}),
+    [](const testing::TestParamInfo<RegionCase>& info) { return info.param.name; });
+
+TEST(ScrambleTool, RegionCoveringThePictureGivesTheWholePictureMosaic)
+{
+    const ScratchFolder folder;
+    const fs::path in = folder.Path() / "in.png";
+    WriteFileBytes(in, ValidPng());
+    const std::string seed = std::to_string(kSeed);
+    ASSERT_EQ(RunScrambleTool({"--seed", seed, in, folder.Path() / "whole.png"}).exitCode, 0);
+    ASSERT_EQ(RunScrambleTool({"--seed", seed, "--region", "0,0,41,16", in, folder.Path() / "region.png"}).exitCode, 0);
+    EXPECT_EQ(ReadFileBytes(folder.Path() / "region.png"), ReadFileBytes(folder.Path() / "whole.png"));
+}
+
+class ScrambleToolJpeg : public testing::TestWithParam<JpegCase> {};
+
+TEST_P(ScrambleToolJpeg, IsReadAsLibjpegDecodesItAndWrittenAsPng)
+{
+    const ScratchFolder folder;
+    const fs::path in = folder.Path() / "in.jpg";
+    const fs::path out = folder.Path() / "out.png";
+    const Bytes jpeg = EncodeJpeg(ColourPicture(), GetParam().layout);
+    WriteFileBytes(in, jpeg);
+
+    const ToolRun run = RunScrambleTool({"--seed", std::to_string(kSeed), in, out});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err, "");
+
+    int width = 0;
+    int height = 0;
+    const std::vector<std::uint32_t> decoded = DecodeJpeg(jpeg, width, height);
+    EXPECT_EQ(WrittenWords(ReadFileBytes(out), width, height), ScrambledWords(decoded, width, height, kSeed));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ScrambleTool, ScrambleToolJpeg,
+    testing::Values(JpegCase{"Baseline", {}}, JpegCase{"Gray", {JpegColours::Gray, false, 0, {}}},
+                    JpegCase{"StoredAsRgb", {JpegColours::Rgb, false, 0, {}}}, JpegCase{"Progressive", {JpegColours::YCbCr, true, 0, {}}},
+                    JpegCase{"RestartMarkers", {JpegColours::YCbCr, false, 1, {}}}),
+    [](const testing::TestParamInfo<JpegCase>& info) { return info.param.name; });
+
+TEST(ScrambleTool, FormatIsToldByTheSignatureNotTheName)
+{
+    const ScratchFolder folder;
+    const fs::path pngNamedJpeg = folder.Path() / "picture.jpg";
+    const fs::path jpegNamedPng = folder.Path() / "photo.png";
+    const fs::path out = folder.Path() / "out.png";
+    WriteFileBytes(pngNamedJpeg, ValidPng());
+    WriteFileBytes(jpegNamedPng, ValidJpeg());
+    const TestPicture& picture = ColourPicture();
+
+    EXPECT_EQ(RunScrambleTool({"--seed", "7", pngNamedJpeg, out}).exitCode, 0);
+    EXPECT_EQ(WrittenWords(ReadFileBytes(out), picture.width, picture.height),
+              ScrambledWords(picture.Words(), picture.width, picture.height, 7));
+
+    EXPECT_EQ(RunScrambleTool({"--seed", "7", jpegNamedPng, out}).exitCode, 0);
+    int width = 0;
+    int height = 0;
+    const std::vector<std::uint32_t> decoded = DecodeJpeg(ValidJpeg(), width, height);
+    EXPECT_EQ(WrittenWords(ReadFileBytes(out), width, height), ScrambledWords(decoded, width, height, 7));
+}
+
+TEST(ScrambleTool, DashReadsStandardInputAndWritesStandardOutput)
+{
+    const ScratchFolder folder;
+    const fs::path in = folder.Path() / "in.png";
+    const fs::path out = folder.Path() / "out.png";
+    WriteFileBytes(in, ValidPng());
+    ASSERT_EQ(RunScrambleTool({"--seed", "9", "--region", "3,3,20,9", in, out}).exitCode, 0);
+    const Bytes expected = ReadFileBytes(out);
+    const Bytes png = ValidPng();
+    const Bytes jpeg = ValidJpeg();
+    const std::string pngText(png.begin(), png.end());
+
+    const ToolRun piped = RunScrambleTool({"--seed", "9", "--region", "3,3,20,9", "-", "-"}, pngText);
+    EXPECT_EQ(piped.exitCode, 0);
+    EXPECT_EQ(piped.err, "");
+    EXPECT_EQ(Bytes(piped.out.begin(), piped.out.end()), expected);
+
+    const ToolRun fromFile = RunScrambleTool({"--seed", "9", "--region", "3,3,20,9", in, "-"});
+    EXPECT_EQ(Bytes(fromFile.out.begin(), fromFile.out.end()), expected);
+
+    const fs::path fromPipe = folder.Path() / "from-pipe.png";
+    EXPECT_EQ(RunScrambleTool({"--seed", "9", "-", fromPipe}, std::string(jpeg.begin(), jpeg.end())).exitCode, 0);
+    ASSERT_EQ(RunScrambleTool({"--seed", "9", "-", folder.Path() / "jpeg-file.png"}, std::string(jpeg.begin(), jpeg.end())).exitCode, 0);
+    WriteFileBytes(folder.Path() / "in.jpg", jpeg);
+    ASSERT_EQ(RunScrambleTool({"--seed", "9", folder.Path() / "in.jpg", folder.Path() / "jpeg-named.png"}).exitCode, 0);
+    EXPECT_EQ(ReadFileBytes(fromPipe), ReadFileBytes(folder.Path() / "jpeg-named.png")) << "a JPEG through a pipe";
+}
+
+TEST(ScrambleTool, StandardOutputIsLeftEmptyWhenTheInputIsRefused)
+{
+    const Bytes png = ValidPng();
+    const ToolRun run = RunScrambleTool({"-", "-"}, std::string(png.begin(), png.begin() + 100));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "tessaro-scramble: standard input: the file ends early: truncated PNG\n");
+    EXPECT_EQ(run.out, "");
+}
+
+bool Contains(const Bytes& bytes, std::string_view text)
+{
+    return std::search(bytes.begin(), bytes.end(), text.begin(), text.end()) != bytes.end();
+}
+
+// A mosaic must not give away a name or a place through the file it is stored in.
+TEST(ScrambleTool, OutputCarriesNoneOfThePngsTextOrExif)
+{
+    const ScratchFolder folder;
+    const fs::path in = folder.Path() / "in.png";
+    const fs::path out = folder.Path() / "out.png";
+    const std::string_view author = "Author\0Jane Q. Example, 12 Secret Lane"sv;
+    const Bytes exif = ExifWithArtist("Jane Q. Example");
+    Bytes png = WithChunkBefore(ValidPng(), "IDAT", "tEXt", Bytes(author.begin(), author.end()));
+    png = WithChunkBefore(png, "IDAT", "eXIf", Bytes(exif.begin() + 6, exif.end()));  // eXIf holds the TIFF part
+    ASSERT_TRUE(Contains(png, "Secret Lane") && Contains(png, "Jane Q. Example"));
+    WriteFileBytes(in, png);
+
+    ASSERT_EQ(RunScrambleTool({"--region", "0,0,8,8", in, out}).exitCode, 0);
+    const Bytes written = ReadFileBytes(out);
+    EXPECT_EQ(ChunkTypes(written), (std::vector<std::string>{"IHDR", "IDAT", "IEND"}));
+    EXPECT_FALSE(Contains(written, "Jane"));
+    EXPECT_FALSE(Contains(written, "Secret"));
+}
+
+TEST(ScrambleTool, OutputCarriesNoneOfTheJpegsExif)
+{
+    const ScratchFolder folder;
+    const fs::path in = folder.Path() / "in.jpg";
+    const fs::path out = folder.Path() / "out.png";
+    const Bytes jpeg = EncodeJpeg(ColourPicture(), {JpegColours::YCbCr, false, 0, ExifWithArtist("Jane Q. Example")});
+    ASSERT_TRUE(Contains(jpeg, "Exif") && Contains(jpeg, "Jane Q. Example"));
+    WriteFileBytes(in, jpeg);
+
+    ASSERT_EQ(RunScrambleTool({in, out}).exitCode, 0);
+    const Bytes written = ReadFileBytes(out);
+    EXPECT_EQ(ChunkTypes(written), (std::vector<std::string>{"IHDR", "IDAT", "IEND"}));
+    EXPECT_FALSE(Contains(written, "Exif"));
+    EXPECT_FALSE(Contains(written, "Jane"));
 }
 
 // Every refusal is run twice, once with no OUT and once with an OUT already there: the
@@ -177,6 +415,21 @@ Bytes Altered(std::string_view chunk, std::size_t at, std::uint8_t value, bool f
     return png;
 }
 
+Bytes JpegCut(std::size_t (*length)(const Bytes&))
+{
+    Bytes jpeg = ValidJpeg();
+    jpeg.resize(length(jpeg));
+    return jpeg;
+}
+
+// Sets bytes of the JPEG from `offset` after the marker FF `code`.
+Bytes JpegAltered(std::uint8_t code, std::size_t offset, const Bytes& values)
+{
+    Bytes jpeg = ValidJpeg();
+    std::copy(values.begin(), values.end(), jpeg.begin() + static_cast<std::ptrdiff_t>(FindMarker(jpeg, code) + offset));
+    return jpeg;
+}
+
 Bytes WithBadCrc(std::string_view chunk)
 {
     Bytes png = ValidPng();
@@ -230,11 +483,32 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"MissingInput", {}, kInOut, 1, "{in}: cannot open it: No such file or directory"},
         Refusal{"InputIsAFolder", [](const fs::path& in) { fs::create_directory(in); }, kInOut, 1,
                 "{in}: cannot read: Is a directory"},
-        Refusal{"EmptyInput", InputOf([] { return Bytes{}; }), kInOut, 1, "{in}: not a PNG file"},
+        Refusal{"EmptyInput", InputOf([] { return Bytes{}; }), kInOut, 1, "{in}: not a PNG or JPEG file"},
         Refusal{"TextInput", InputOf([] { return Bytes{'h', 'e', 'l', 'l', 'o', '\n'}; }), kInOut, 1,
-                "{in}: not a PNG file"},
-        Refusal{"JpegInput", InputOf([] { return Bytes{0xFF, 0xD8, 0xFF, 0xE0, 0, 0x10, 'J', 'F', 'I', 'F'}; }),
-                kInOut, 1, "{in}: not a PNG file"},
+                "{in}: not a PNG or JPEG file"},
+        Refusal{"JpegCutInsideItsFirstSegment",
+                InputOf([] { return Bytes{0xFF, 0xD8, 0xFF, 0xE0, 0, 0x10, 'J', 'F', 'I', 'F'}; }), kInOut, 1,
+                "{in}: the file ends early: truncated JPEG"},
+        Refusal{"JpegSignatureWrong", InputOf([] { return Bytes{0xFF, 0xD9, 0xFF, 0xE0, 0, 0x10}; }), kInOut, 1,
+                "{in}: not a JPEG file"},
+        Refusal{"JpegCutAfterSignature", InputOf([] { return JpegCut([](const Bytes&) -> std::size_t { return 2; }); }),
+                kInOut, 1, "{in}: the file ends early: truncated JPEG"},
+        Refusal{"JpegCutInsideFrameHeader",
+                InputOf([] { return JpegCut([](const Bytes& jpeg) { return FindMarker(jpeg, kStartOfFrame) + 6; }); }),
+                kInOut, 1, "{in}: the file ends early: truncated JPEG"},
+        Refusal{"JpegCutInsidePixels",
+                InputOf([] { return JpegCut([](const Bytes& jpeg) { return FindMarker(jpeg, kStartOfScan) + 40; }); }),
+                kInOut, 1, "{in}: the file ends early: truncated JPEG"},
+        Refusal{"JpegCutBeforeItsEnd", InputOf([] { return JpegCut([](const Bytes& jpeg) { return jpeg.size() - 2; }); }),
+                kInOut, 1, "{in}: the file ends early: truncated JPEG"},
+        Refusal{"JpegPrecisionUnknown", InputOf([] { return JpegAltered(kStartOfFrame, 4, {7}); }), kInOut, 1,
+                "{in}: corrupt JPEG: Unsupported JPEG data precision 7"},
+        Refusal{"JpegStrayMarkerInPixels", InputOf([] { return JpegAltered(kStartOfScan, 30, {0xFF, 0xD5}); }),
+                kInOut, 1, "{in}: corrupt JPEG: ..."},
+        Refusal{"JpegCmyk", InputOf([] { return EncodeJpeg(ColourPicture(), {JpegColours::Cmyk, false, 0, {}}); }), kInOut, 1,
+                "{in}: unsupported JPEG: CMYK colours"},
+        Refusal{"JpegOverThePixelLimit", InputOf([] { return JpegAltered(kStartOfFrame, 5, {0xFF, 0xDC, 0xFF, 0xDC}); }),
+                kInOut, 1, "{in}: picture of 65500 x 65500 pixels is larger than the limit of 268435456 pixels"},
         Refusal{"SignatureCutShort", InputOf([] { return Cut([](const Bytes&) -> std::size_t { return 7; }); }),
                 kInOut, 1, "{in}: not a PNG file"},
         Refusal{"CutAfterSignature", InputOf([] { return Cut([](const Bytes&) -> std::size_t { return 8; }); }),
@@ -286,7 +560,32 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"SeedMissing", ValidInput(), {"{in}", "{out}", "--seed"}, 2,
                 "--seed needs a number (see --help)"},
         Refusal{"OutputMissing", ValidInput(), {"{in}"}, 2,
-                "expected IN.png and OUT.png, got 1 file (see --help)"},
+                "expected IN and OUT, got 1 file (see --help)"},
+        Refusal{"RegionRightOfThePicture", ValidInput(), {"--region", "41,0,5,5", "{in}", "{out}"}, 1,
+                "{in}: region 41,0,5,5 lies outside the 41 x 16 picture"},
+        Refusal{"RegionBelowThePicture", ValidInput(), {"--region", "0,16,41,1", "{in}", "{out}"}, 1,
+                "{in}: region 0,16,41,1 lies outside the 41 x 16 picture"},
+        Refusal{"RegionEndingWhereThePictureStarts", ValidInput(), {"--region", "-5,-5,5,20", "{in}", "{out}"}, 1,
+                "{in}: region -5,-5,5,20 lies outside the 41 x 16 picture"},
+        Refusal{"RegionFarOutside", ValidInput(), {"--region", "-2147483648,0,2147483647,5", "{in}", "{out}"}, 1,
+                "{in}: region -2147483648,0,2147483647,5 lies outside the 41 x 16 picture"},
+        Refusal{"SecondRegionOutside", ValidInput(),
+                {"--region", "0,0,5,5", "--region", "100,100,5,5", "{in}", "{out}"}, 1,
+                "{in}: region 100,100,5,5 lies outside the 41 x 16 picture"},
+        Refusal{"RegionOfZeroWidth", ValidInput(), {"--region", "1,1,0,5", "{in}", "{out}"}, 2,
+                "region 1,1,0,5 has no area: W and H must be at least 1 (see --help)"},
+        Refusal{"RegionOfNegativeHeight", ValidInput(), {"--region", "1,1,5,-2", "{in}", "{out}"}, 2,
+                "region 1,1,5,-2 has no area: W and H must be at least 1 (see --help)"},
+        Refusal{"RegionOfThreeNumbers", ValidInput(), {"--region", "1,2,3", "{in}", "{out}"}, 2,
+                "bad region '1,2,3': expected X,Y,W,H, four whole numbers such as 10,20,300,40 (see --help)"},
+        Refusal{"RegionOfFiveNumbers", ValidInput(), {"--region", "1,2,3,4,5", "{in}", "{out}"}, 2,
+                "bad region '1,2,3,4,5': expected X,Y,W,H, four whole numbers such as 10,20,300,40 (see --help)"},
+        Refusal{"RegionWithSpaces", ValidInput(), {"--region", "1, 2, 3, 4", "{in}", "{out}"}, 2,
+                "bad region '1, 2, 3, 4': expected X,Y,W,H, four whole numbers such as 10,20,300,40 (see --help)"},
+        Refusal{"RegionBeyond32Bits", ValidInput(), {"--region", "0,0,4294967296,4", "{in}", "{out}"}, 2,
+                "bad region '0,0,4294967296,4': expected X,Y,W,H, four whole numbers such as 10,20,300,40 (see --help)"},
+        Refusal{"RegionMissing", ValidInput(), {"{in}", "{out}", "--region"}, 2, "--region needs X,Y,W,H (see --help)"},
+        Refusal{"StandardInputEmpty", {}, {"-", "{out}"}, 1, "standard input: not a PNG or JPEG file"},
         Refusal{"UnknownOption", ValidInput(), {"--fast", "{in}", "{out}"}, 2,
                 "unknown option --fast (see --help)"}),
     [](const testing::TestParamInfo<Refusal>& info) { return info.param.name; });

@@ -17,7 +17,7 @@ namespace {
 
 std::string ReadText(const std::filesystem::path& path)
 {
-    std::ifstream file(path);
+    std::ifstream file(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
@@ -37,9 +37,11 @@ ScratchFolder::~ScratchFolder()
     std::filesystem::remove_all(m_path, ignored);
 }
 
-ToolRun RunScrambleTool(const std::vector<std::string>& args)
+ToolRun RunScrambleTool(const std::vector<std::string>& args, std::string_view standardInput)
 {
     const ScratchFolder streams;
+    const std::string inPath = (streams.Path() / "stdin").string();
+    std::ofstream(inPath, std::ios::binary).write(standardInput.data(), static_cast<std::streamsize>(standardInput.size()));
     const std::string outPath = (streams.Path() / "stdout").string();
     const std::string errPath = (streams.Path() / "stderr").string();
 
@@ -52,6 +54,7 @@ ToolRun RunScrambleTool(const std::vector<std::string>& args)
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, inPath.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT, 0600);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT, 0600);
     pid_t child = 0;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // A folder of its own under the system's temporary folder, removed with everything in it.
@@ -24,5 +25,5 @@ struct ToolRun {
     std::string err;
 };
 
-// Runs the built tessaro-scramble with these arguments and waits for it.
-ToolRun RunScrambleTool(const std::vector<std::string>& args);
+// Runs the built tessaro-scramble with these arguments, reading `standardInput`, and waits for it.
+ToolRun RunScrambleTool(const std::vector<std::string>& args, std::string_view standardInput = {});

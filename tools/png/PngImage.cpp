@@ -94,7 +94,7 @@ public:
             m_info = png_create_info_struct(m_png);
         if (!m_info) {
             png_destroy_read_struct(&m_png, nullptr, nullptr);
-            throw PngError("out of memory");
+            throw PictureError("out of memory");
         }
         png_set_read_fn(m_png, &m_stream, ReadFromFile);
         // The pixel limit of ReadPng is the one that counts, with its own message.
@@ -116,9 +116,9 @@ public:
         std::array<png_byte, kSignatureSize> signature{};
         const std::size_t got = std::fread(signature.data(), 1, signature.size(), m_stream.file);
         if (std::ferror(m_stream.file))
-            throw PngError(std::string("cannot read: ") + std::strerror(errno));
+            throw PictureError(std::string("cannot read: ") + std::strerror(errno));
         if (got != signature.size() || png_sig_cmp(signature.data(), 0, signature.size()) != 0)
-            throw PngError("not a PNG file");
+            throw PictureError("not a PNG file");
         png_set_sig_bytes(m_png, kSignatureSize);
     }
 
@@ -126,7 +126,7 @@ public:
     void ReadHeader()
     {
         if (!TryReadHeader())
-            throw PngError(m_stream.error);
+            throw PictureError(m_stream.error);
     }
 
     // Asks libpng for rows of 32-bit words. It takes row buffers of the picture's width
@@ -134,9 +134,9 @@ public:
     void SetUpWordRows()
     {
         if (!TrySetUpWordRows())
-            throw PngError(m_stream.error);
+            throw PictureError(m_stream.error);
         if (png_get_bit_depth(m_png, m_info) != 8 || png_get_channels(m_png, m_info) != 4)
-            throw PngError("unsupported PNG layout");
+            throw PictureError("unsupported PNG layout");
     }
 
     png_uint_32 Width() const { return png_get_image_width(m_png, m_info); }
@@ -145,7 +145,7 @@ public:
     void ReadRows(const PixelBuffer& pixels)
     {
         if (!TryReadRows(pixels))
-            throw PngError(m_stream.error);
+            throw PictureError(m_stream.error);
     }
 
 private:
@@ -199,7 +199,7 @@ public:
             m_info = png_create_info_struct(m_png);
         if (!m_info) {
             png_destroy_write_struct(&m_png, nullptr);
-            throw PngError("out of memory");
+            throw PictureError("out of memory");
         }
         png_set_write_fn(m_png, &m_stream, WriteToFile, FlushFile);
     }
@@ -212,7 +212,7 @@ public:
     void Write(const PixelBuffer& pixels)
     {
         if (!TryWrite(pixels))
-            throw PngError(m_stream.error);
+            throw PictureError(m_stream.error);
     }
 
 private:
@@ -240,25 +240,15 @@ private:
 
 }  // namespace
 
-PngImage ReadPng(std::FILE* file, std::uint64_t maxPixels)
+Picture ReadPng(std::FILE* file, std::uint64_t maxPixels)
 {
     PngReader reader(file);
     reader.CheckSignature();
     reader.ReadHeader();
 
-    // Both sides are below 2^31, so the product cannot overflow 64 bits.
-    const std::uint64_t pixels = std::uint64_t{reader.Width()} * reader.Height();
-    if (pixels > maxPixels)
-        throw PngError("picture of " + std::to_string(reader.Width()) + " x " +
-                       std::to_string(reader.Height()) +
-                       " pixels is larger than the limit of " + std::to_string(maxPixels) +
-                       " pixels");
-
+    CheckPixelCount(reader.Width(), reader.Height(), maxPixels);
     reader.SetUpWordRows();
-    PngImage image;
-    image.words = std::make_unique_for_overwrite<std::uint32_t[]>(pixels);
-    image.width = static_cast<std::int32_t>(reader.Width());
-    image.height = static_cast<std::int32_t>(reader.Height());
+    Picture image = AllocatePicture(reader.Width(), reader.Height());
     reader.ReadRows(image.Pixels());
     return image;
 }

@@ -18,6 +18,25 @@ std::optional<std::uint32_t> ParseSeed(std::string_view text)
     return seed;
 }
 
+std::optional<Region> ParseRegion(std::string_view text)
+{
+    std::int32_t numbers[4] = {};
+    const char* at = text.data();
+    const char* const end = text.data() + text.size();
+    for (std::size_t i = 0; i < std::size(numbers); ++i) {
+        if (i > 0 && (at == end || *at++ != ','))
+            return std::nullopt;
+        // from_chars takes a minus sign but no plus, space or prefix.
+        const auto [next, error] = std::from_chars(at, end, numbers[i]);
+        if (error != std::errc())
+            return std::nullopt;
+        at = next;
+    }
+    if (at != end)
+        return std::nullopt;
+    return Region{numbers[0], numbers[1], numbers[2], numbers[3]};
+}
+
 ScrambleCommand ParseCommandLine(std::span<const std::string_view> args)
 {
     ScrambleCommand command;
@@ -26,6 +45,22 @@ ScrambleCommand ParseCommandLine(std::span<const std::string_view> args)
         if (*arg == "--help" || *arg == "-h") {
             command.help = true;
             return command;
+        }
+        if (*arg == "--version") {
+            command.version = true;
+            return command;
+        }
+        if (*arg == "--region") {
+            if (++arg == args.end())
+                throw UsageError("--region needs X,Y,W,H");
+            const std::optional<Region> region = ParseRegion(*arg);
+            if (!region)
+                throw UsageError("bad region '" + std::string(*arg) +
+                                 "': expected X,Y,W,H, four whole numbers such as 10,20,300,40");
+            if (region->width <= 0 || region->height <= 0)
+                throw UsageError("region " + std::string(*arg) + " has no area: W and H must be at least 1");
+            command.regions.push_back(*region);
+            continue;
         }
         if (*arg == "--seed") {
             if (command.seed)
@@ -43,7 +78,7 @@ ScrambleCommand ParseCommandLine(std::span<const std::string_view> args)
         paths.push_back(*arg);
     }
     if (paths.size() != 2)
-        throw UsageError("expected IN.png and OUT.png, got " + std::to_string(paths.size()) +
+        throw UsageError("expected IN and OUT, got " + std::to_string(paths.size()) +
                          (paths.size() == 1 ? " file" : " files"));
     command.input = paths[0];
     command.output = paths[1];

@@ -1,28 +1,54 @@
 #pragma once
 
+#include "tools/scramble/ScrambleRegion.h"
+
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 inline constexpr std::string_view kHelpText =
-    "Usage: tessaro-scramble [--seed N] IN.png OUT.png\n"
-    "Scrambles a PNG picture with Tessaro's mosaic (3 x 3 block noise, then random swaps\n"
-    "inside runs of ten pixels) and writes it as an 8-bit RGB PNG. Any PNG is read; gray is\n"
-    "spread to RGB, 16-bit samples are scaled to 8, alpha is dropped.\n"
-    "  --seed N  start the random source at N (0 to 4294967295, or 0x0 to 0xFFFFFFFF), so\n"
-    "            the same picture gives the same mosaic; without it the seed is a\n"
-    "            millisecond clock, as in Tessaro itself\n"
-    "  --help    show this text\n";
+    "Usage: tessaro-scramble [--region X,Y,W,H]... [--seed N] IN OUT\n"
+    "Scrambles a picture with Tessaro's mosaic (3 x 3 block noise, then random swaps inside\n"
+    "runs of ten pixels), the whole of it or only the regions given, and writes it as an 8-bit\n"
+    "RGB PNG. IN is a PNG or a JPEG, told apart by its first bytes, not by its name: gray is\n"
+    "spread to RGB, 16-bit samples are scaled to 8, alpha is dropped. The output carries none\n"
+    "of the input's metadata (no text chunks, no EXIF). A dash for IN or OUT stands for\n"
+    "standard input or standard output.\n"
+    "\n"
+    "Options:\n"
+    "  --region X,Y,W,H  scramble only this rectangle: its left and top pixel X and Y, W pixels\n"
+    "                    wide and H high. Repeat it for more rectangles; each is scrambled as\n"
+    "                    a picture of its own, in the order given, and the rest of the picture\n"
+    "                    keeps its pixels. A rectangle partly outside the picture is cut to it;\n"
+    "                    one wholly outside is an error\n"
+    "  --seed N          start the random source at N (0 to 4294967295, or 0x0 to 0xFFFFFFFF),\n"
+    "                    so the same picture gives the same mosaic; without it the seed is a\n"
+    "                    millisecond clock, as in Tessaro itself\n"
+    "  --version         show the version\n"
+    "  --help            show this text\n"
+    "\n"
+    "Examples:\n"
+    "  The whole screenshot:\n"
+    "    tessaro-scramble screenshot.png mosaic.png\n"
+    "\n"
+    "  Only two lines of it, a JPEG this time:\n"
+    "    tessaro-scramble --region 40,120,300,24 --region 40,200,180,24 shot.jpg hidden.png\n"
+    "\n"
+    "  The same mosaic every time, through a pipe:\n"
+    "    tessaro-scramble --seed 7 - - < shot.png > mosaic.png\n";
 
 // What the user asked for.
 struct ScrambleCommand {
     bool help = false;
+    bool version = false;
     std::optional<std::uint32_t> seed;  // none: seed from the clock
-    std::string input;
-    std::string output;
+    std::vector<Region> regions;        // none: the whole picture
+    std::string input;                  // "-": standard input
+    std::string output;                 // "-": standard output
 };
 
 // A command line the tool cannot act on; the message says why, in one line.
@@ -36,3 +62,6 @@ ScrambleCommand ParseCommandLine(std::span<const std::string_view> args);
 
 // A whole unsigned 32-bit number in decimal, or in hexadecimal after "0x"; nothing else.
 std::optional<std::uint32_t> ParseSeed(std::string_view text);
+
+// "X,Y,W,H": four whole signed 32-bit decimal numbers; nothing else. The size is not checked.
+std::optional<Region> ParseRegion(std::string_view text);

@@ -1,8 +1,10 @@
-// tessaro-scramble: applies Tessaro's mosaic to a PNG file.
+// tessaro-scramble: applies Tessaro's mosaic to a PNG or JPEG picture, or to parts of it.
 #include "imaging/RandomSource.h"
 #include "imaging/ScramblePixels.h"
+#include "tools/picture/ReadPicture.h"
 #include "tools/png/PngImage.h"
 #include "tools/scramble/CommandLine.h"
+#include "tools/scramble/ScrambleRegion.h"
 #include "tools/scramble/WriteFileAtomically.h"
 
 #include <cerrno>
@@ -17,6 +19,8 @@
 
 namespace {
 
+constexpr std::string_view kStandardStream = "-";
+
 // Milliseconds since the machine started, wrapping like the tick count Tessaro seeds from.
 std::uint32_t MillisecondTicks()
 {
@@ -24,34 +28,73 @@ std::uint32_t MillisecondTicks()
     return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
 }
 
-// An error that already names the file it is about.
-std::runtime_error AboutFile(const std::string& path, const std::exception& error)
+// An error that names the file it is about.
+std::runtime_error AboutFile(const std::string& name, const std::exception& error)
 {
-    return std::runtime_error(path + ": " + error.what());
+    return std::runtime_error(name + ": " + error.what());
 }
 
-PngImage ReadPicture(const std::string& path)
+std::string InputName(const std::string& path)
 {
-    const std::unique_ptr<std::FILE, decltype(&std::fclose)> file(std::fopen(path.c_str(), "rb"),
-                                                                   &std::fclose);
-    if (!file)
-        throw std::runtime_error(path + ": cannot open it: " + std::strerror(errno));
+    return path == kStandardStream ? "standard input" : path;
+}
+
+Picture ReadInput(const std::string& path)
+{
+    const std::string name = InputName(path);
+    const std::unique_ptr<std::FILE, decltype(&std::fclose)> opened(
+        path == kStandardStream ? nullptr : std::fopen(path.c_str(), "rb"), &std::fclose);
+    if (path != kStandardStream && !opened)
+        throw std::runtime_error(name + ": cannot open it: " + std::strerror(errno));
     try {
-        return ReadPng(file.get());
-    } catch (const PngError& error) {
-        throw AboutFile(path, error);
+        return ReadPicture(opened ? opened.get() : stdin);
+    } catch (const PictureError& error) {
+        throw AboutFile(name, error);
     } catch (const std::bad_alloc&) {
-        throw std::runtime_error(path + ": not enough memory for the picture");
+        throw std::runtime_error(name + ": not enough memory for the picture");
     }
 }
 
-void WritePicture(const std::string& path, const PixelBuffer& pixels)
+// The regions cut to the picture; one that lies wholly outside it is an error.
+std::vector<Region> RegionsInside(const std::vector<Region>& regions, const std::string& input,
+                                  const Picture& picture)
 {
-    try {
-        WriteFileAtomically(path, [&](std::FILE* file) { WritePng(file, pixels); });
-    } catch (const std::runtime_error& error) {
-        throw AboutFile(path, error);
+    std::vector<Region> inside;
+    for (const Region& region : regions) {
+        const std::optional<Region> clipped = ClipRegion(region, picture.width, picture.height);
+        if (!clipped)
+            throw std::runtime_error(InputName(input) + ": region " + std::to_string(region.x) + "," +
+                                     std::to_string(region.y) + "," + std::to_string(region.width) + "," +
+                                     std::to_string(region.height) + " lies outside the " +
+                                     std::to_string(picture.width) + " x " +
+                                     std::to_string(picture.height) + " picture");
+        inside.push_back(*clipped);
     }
+    return inside;
+}
+
+void WriteOutput(const std::string& path, const PixelBuffer& pixels)
+{
+    if (path != kStandardStream) {
+        try {
+            WriteFileAtomically(path, [&](std::FILE* file) { WritePng(file, pixels); });
+        } catch (const std::runtime_error& error) {
+            throw AboutFile(path, error);
+        }
+        return;
+    }
+    try {
+        WritePng(stdout, pixels);
+    } catch (const std::runtime_error& error) {
+        throw AboutFile("standard output", error);
+    }
+    if (std::fflush(stdout) != 0)
+        throw std::runtime_error(std::string("standard output: cannot write: ") + std::strerror(errno));
+}
+
+void Print(std::string_view text)
+{
+    std::fwrite(text.data(), 1, text.size(), stdout);
 }
 
 }  // namespace
@@ -62,14 +105,22 @@ int main(int argc, char** argv)
     try {
         const ScrambleCommand command = ParseCommandLine(args);
         if (command.help) {
-            std::fwrite(kHelpText.data(), 1, kHelpText.size(), stdout);
+            Print(kHelpText);
             return 0;
         }
-        PngImage image = ReadPicture(command.input);
-        SeedRandom(command.seed.value_or(MillisecondTicks()));
-        PixelBuffer pixels = image.Pixels();
-        ScramblePixels(pixels);
-        WritePicture(command.output, pixels);
+        if (command.version) {
+            Print("tessaro-scramble " TESSARO_VERSION "\n");
+            return 0;
+        }
+        Picture picture = ReadInput(command.input);
+        const std::vector<Region> regions = RegionsInside(command.regions, command.input, picture);
+        RandomSource random(command.seed.value_or(MillisecondTicks()));
+        PixelBuffer pixels = picture.Pixels();
+        if (regions.empty())
+            ScramblePixels(pixels, random);
+        for (const Region& region : regions)
+            ScrambleRegion(pixels, region, random);
+        WriteOutput(command.output, pixels);
         return 0;
     } catch (const UsageError& error) {
         std::fprintf(stderr, "tessaro-scramble: %s (see --help)\n", error.what());
