@@ -404,7 +404,8 @@ class Tessaro:
 
     def windows(self):
         """The X windows of the process that bear the overlay's title."""
-        found = subprocess.run(["xdotool", "search", "--pid", str(self.pid), "--name", f"^{WINDOW_TEXT}$"],
+        # Both conditions: xdotool takes a window that meets either by default.
+        found = subprocess.run(["xdotool", "search", "--all", "--pid", str(self.pid), "--name", f"^{WINDOW_TEXT}$"],
                                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True).stdout.split()
         return [int(w) for w in found]
 

@@ -2,7 +2,7 @@
 
 import unittest
 
-from desktop import Mouse, wait_for
+from desktop import Mouse, press_key, wait_for
 from overlay_case import OverlayCase, differing
 
 
@@ -33,6 +33,19 @@ class MosaicMode(OverlayCase):
         wait_for(lambda: not self.display.grab(inside).same_as(first, inside), what="a new mosaic")
         second = self.wait_for_mosaic(client)
         changed = sum(differing(first, second, y, inside.left, inside.right) for y in range(inside.top, inside.bottom))
+        self.assertGreater(changed, inside.width * inside.height // 2)
+
+    def test_each_run_of_the_program_scrambles_with_new_random_numbers(self):
+        # The same screen under the same pane, in two runs: a seed that does not change from
+        # run to run would give the same mosaic twice.
+        mosaics = []
+        for _ in range(2):
+            tessaro, client, mosaic = self.start_in_mosaic_mode()
+            mosaics.append(mosaic)
+            press_key("Escape")
+            tessaro.wait_ended()
+        inside = client.inset(1)
+        changed = sum(differing(*mosaics, y, inside.left, inside.right) for y in range(inside.top, inside.bottom))
         self.assertGreater(changed, inside.width * inside.height // 2)
 
     def test_minimise_and_restore_keep_the_mosaic(self):

@@ -90,6 +90,8 @@ TEST(FrameSurface, IsUsedAgainWhenMosaicModeIsEnteredAgainAtTheSameSize)
     }
 }
 
+constexpr int kAsMade = -1;  // the side keeps the size the window was made at
+
 struct SizeCase {
     const char* name;
     int width;
@@ -115,15 +117,19 @@ TEST_P(ResizedSurface, IsMadeAgainAtTheNewSizeAndTheCaptureFillsItExactly)
     HGDIOBJ selected = nullptr;
     RECT client{};
     std::vector<std::uint32_t> pixels;
+    int width = 0;
+    int height = 0;
     ModalScript script(overlay, {
         [&] {
             made = Surface::Of(overlay);
-            sized = overlay.SetClientSize(c.width, c.height);
+            width = c.width == kAsMade ? made.buffer.cx : c.width;
+            height = c.height == kAsMade ? made.buffer.cy : c.height;
+            sized = overlay.SetClientSize(width, height);
         },
         [&] {
             client = overlay.ClientOnScreen();
             SeedRandom(kSeed);
-            SendLeftClicksAt(OnBorderAt(overlay, c.height / 2), 2);
+            SendLeftClicksAt(OnBorderAt(overlay, height / 2), 2);
         },
         [&] { return overlay.m_mosaicShown; },
         [&] {
@@ -142,17 +148,20 @@ TEST_P(ResizedSurface, IsMadeAgainAtTheNewSizeAndTheCaptureFillsItExactly)
     EXPECT_NE(resized.bitmap, made.bitmap);
     EXPECT_EQ(::GetObjectType(made.bitmap), 0u) << "the previous bitmap still exists";
     EXPECT_EQ(selected, resized.bitmap);
-    EXPECT_EQ(bitmap.cx, c.width);
-    EXPECT_EQ(bitmap.cy, c.height);
-    EXPECT_EQ(resized.buffer.cx, c.width);
-    EXPECT_EQ(resized.buffer.cy, c.height);
+    EXPECT_EQ(bitmap.cx, width);
+    EXPECT_EQ(bitmap.cy, height);
+    EXPECT_EQ(resized.buffer.cx, width);
+    EXPECT_EQ(resized.buffer.cy, height);
     EXPECT_TRUE(pixels == ScrambledFromSeed(Crop(beneath, client)))
         << "the buffer does not hold the scrambled screen under the client area";
 }
 
 INSTANTIATE_TEST_SUITE_P(ClientSizes, ResizedSurface,
                          testing::Values(SizeCase{"Tiny", 5, 3}, SizeCase{"OddWidth", 37, 23},
-                                         SizeCase{"Wide", 301, 40}, SizeCase{"Tall", 40, 301}),
+                                         SizeCase{"Wide", 301, 40}, SizeCase{"Tall", 40, 301},
+                                         // A change of one side alone is a change of size.
+                                         SizeCase{"WidthAlone", 301, kAsMade},
+                                         SizeCase{"HeightAlone", kAsMade, 301}),
                          CaseName{});
 
 // The display here runs at 32 bits a pixel; a frame bitmap of 16 bits a pixel, as one made
