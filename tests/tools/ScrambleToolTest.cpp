@@ -7,8 +7,10 @@
 #include <png.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <map>
+#include <thread>
 
 namespace {
 
@@ -126,6 +128,24 @@ TEST(ScrambleTool, WithoutSeedStillScramblesThePicture)
     const std::vector<std::uint32_t> words = DecodeRgbPng(ReadFileBytes(out), width, height);
     EXPECT_EQ(words.size(), ColourPicture().pixels.size());
     EXPECT_NE(words, ColourPicture().Words());
+}
+
+TEST(ScrambleTool, TwoRunsWithoutSeedGiveDifferentMosaics)
+{
+    const ScratchFolder folder;
+    const fs::path in = folder.Path() / "in.png";
+    WriteFileBytes(in, ValidPng());
+
+    ASSERT_EQ(RunScrambleTool({in, folder.Path() / "first.png"}).exitCode, 0);
+    // The seed is the millisecond count; runs in the same millisecond may rightly agree.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_EQ(RunScrambleTool({in, folder.Path() / "second.png"}).exitCode, 0);
+    int width = 0;
+    int height = 0;
+    const std::vector<std::uint32_t> first = DecodeRgbPng(ReadFileBytes(folder.Path() / "first.png"), width, height);
+    const std::vector<std::uint32_t> second = DecodeRgbPng(ReadFileBytes(folder.Path() / "second.png"), width, height);
+    EXPECT_EQ(first.size(), ColourPicture().pixels.size());
+    EXPECT_TRUE(first != second) << "two runs without --seed gave the same mosaic";
 }
 
 TEST(ScrambleTool, HelpListsEveryOptionWithAnExampleOfARegion)
