@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
@@ -111,6 +112,37 @@ TEST(ScrambleTool, ReplacesAnExistingOutputAndLeavesNoOtherFile)
     int height = 0;
     EXPECT_EQ(DecodeRgbPng(ReadFileBytes(out), width, height), ScrambledWholePicture(ColourPicture(), 1));
     EXPECT_EQ(Snapshot(folder.Path()).size(), 2u);
+}
+
+// Sets this process's umask, which a child started meanwhile inherits, and puts the old one back.
+class ScopedUmask {
+public:
+    explicit ScopedUmask(mode_t mask) : m_old(umask(mask)) {}
+    ~ScopedUmask() { umask(m_old); }
+    ScopedUmask(const ScopedUmask&) = delete;
+    ScopedUmask& operator=(const ScopedUmask&) = delete;
+
+private:
+    mode_t m_old;
+};
+
+// The mode cp or an editor's save would give a new file; the tool's private temporary file
+// must not leave its mode behind.
+TEST(ScrambleTool, OutputGetsTheUsualModeUnderTheCallersUmask)
+{
+    for (const mode_t mask : {mode_t{022}, mode_t{077}}) {
+        SCOPED_TRACE(testing::Message() << "umask 0" << std::oct << mask);
+        const ScratchFolder folder;
+        const fs::path in = folder.Path() / "in.png";
+        const fs::path out = folder.Path() / "out.png";
+        WriteFileBytes(in, ValidPng());
+        {
+            const ScopedUmask scoped(mask);
+            ASSERT_EQ(RunScrambleTool({"--seed", "1", in, out}).exitCode, 0);
+        }
+        const auto mode = static_cast<unsigned>(fs::status(out).permissions());
+        EXPECT_EQ(mode, 0666u & ~mask) << std::oct << "mode 0" << mode;
+    }
 }
 
 TEST(ScrambleTool, WithoutSeedStillScramblesThePicture)
