@@ -561,6 +561,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "{in}: unsupported JPEG: CMYK colours"},
         Refusal{"JpegOverThePixelLimit", InputOf([] { return JpegAltered(kStartOfFrame, 5, {0xFF, 0xDC, 0xFF, 0xDC}); }),
                 kInOut, 1, "{in}: picture of 65500 x 65500 pixels is larger than the limit of 268435456 pixels"},
+        Refusal{"JpegMoreScansThanTheLimit", InputOf([] { return EncodeGrayJpegBitByBit(ColourPicture()); }), kInOut,
+                1, "{in}: corrupt JPEG: more than 500 scans"},
         Refusal{"SignatureCutShort", InputOf([] { return Cut([](const Bytes&) -> std::size_t { return 7; }); }),
                 kInOut, 1, "{in}: not a PNG file"},
         Refusal{"CutAfterSignature", InputOf([] { return Cut([](const Bytes&) -> std::size_t { return 8; }); }),
