@@ -482,6 +482,23 @@ Bytes JpegAltered(std::uint8_t code, std::size_t offset, const Bytes& values)
     return jpeg;
 }
 
+// The PNG up to its pixels, then the start of a text chunk whose length field states
+// `length` bytes: a few bytes of file that ask the reader for that much memory.
+Bytes CutInsideTextChunkOf(std::uint32_t length)
+{
+    Bytes png = ValidPng();
+    png.resize(FindChunk(png, "IDAT"));
+    for (int shift = 24; shift >= 0; shift -= 8)
+        png.push_back(static_cast<std::uint8_t>(length >> shift));
+    const std::string_view start = "tEXtComment\0"sv;
+    png.insert(png.end(), start.begin(), start.end());
+    return png;
+}
+
+// The PNG reader's limit on one chunk. libpng's own default may lie below it (8,000,000
+// bytes as Debian builds it), so a chunk at the limit is the one that shows it is set.
+constexpr std::uint32_t kMaxChunkBytes = 8 << 20;
+
 Bytes WithBadCrc(std::string_view chunk)
 {
     Bytes png = ValidPng();
@@ -594,6 +611,10 @@ INSTANTIATE_TEST_SUITE_P(
                 1,
                 "{in}: picture of 2147483647 x 2147483647 pixels is larger than the limit of 268435456 "
                 "pixels"},
+        Refusal{"TextChunkAtTheLimitIsReadUntilTheFileEnds", InputOf([] { return CutInsideTextChunkOf(kMaxChunkBytes); }),
+                kInOut, 1, "{in}: the file ends early: truncated PNG"},
+        Refusal{"TextChunkOverTheLimit", InputOf([] { return CutInsideTextChunkOf(kMaxChunkBytes + 1); }), kInOut, 1,
+                "{in}: corrupt PNG: tEXt: chunk data is too large"},
         Refusal{"OutputFolderMissing", ValidInput(), {"{in}", "{folder}/missing/out.png"}, 1,
                 "{folder}/missing/out.png: cannot create a file beside it: No such file or directory"},
         Refusal{"OutputIsAFolder", [](const fs::path& in) {
