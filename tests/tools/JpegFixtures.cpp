@@ -39,14 +39,8 @@ Bytes SamplesOf(const TestPicture& picture, JpegColours colours)
     return samples;
 }
 
-}  // namespace
-
-void PrintTo(const JpegCase& picture, std::ostream* os)
-{
-    *os << picture.name;
-}
-
-Bytes EncodeJpeg(const TestPicture& picture, const JpegLayout& layout)
+// The picture as EncodeJpeg makes it; a progressive layout follows `scans` when given.
+Bytes Encode(const TestPicture& picture, const JpegLayout& layout, const std::vector<jpeg_scan_info>& scans)
 {
     jpeg_compress_struct info{};
     jpeg_error_mgr errors{};
@@ -74,6 +68,10 @@ Bytes EncodeJpeg(const TestPicture& picture, const JpegLayout& layout)
     info.restart_in_rows = layout.restartRows;
     if (layout.progressive)
         jpeg_simple_progression(&info);
+    if (layout.progressive && !scans.empty()) {
+        info.scan_info = scans.data();
+        info.num_scans = static_cast<int>(scans.size());
+    }
     jpeg_start_compress(&info, TRUE);
     if (!layout.exif.empty())
         jpeg_write_marker(&info, JPEG_APP0 + 1, layout.exif.data(), static_cast<unsigned>(layout.exif.size()));
@@ -88,6 +86,32 @@ Bytes EncodeJpeg(const TestPicture& picture, const JpegLayout& layout)
     const Bytes jpeg(data, data + size);
     std::free(data);
     return jpeg;
+}
+
+}  // namespace
+
+void PrintTo(const JpegCase& picture, std::ostream* os)
+{
+    *os << picture.name;
+}
+
+Bytes EncodeJpeg(const TestPicture& picture, const JpegLayout& layout)
+{
+    return Encode(picture, layout, {});
+}
+
+Bytes EncodeGrayJpegBitByBit(const TestPicture& picture)
+{
+    // Each scan sends one bit of one coefficient: first the top bit (Ah 0, Al 7), then each
+    // lower bit as a refinement (Ah = Al + 1). Coefficient 0, the DC, leads every round, as
+    // a decoder expects.
+    constexpr int kTopBit = 7;
+    std::vector<jpeg_scan_info> scans;
+    for (int bit = kTopBit; bit >= 0; --bit) {
+        for (int coefficient = 0; coefficient < DCTSIZE2; ++coefficient)
+            scans.push_back({1, {0}, coefficient, coefficient, bit == kTopBit ? 0 : bit + 1, bit});
+    }
+    return Encode(picture, {JpegColours::Gray, true, 0, {}}, scans);
 }
 
 std::vector<std::uint32_t> DecodeJpeg(const Bytes& jpeg, int& width, int& height)

@@ -30,6 +30,10 @@ void PrintTo(const JpegCase& picture, std::ostream* os);
 // CMYK stores 255 minus each of red, green and blue, and black 0.
 Bytes EncodeJpeg(const TestPicture& picture, const JpegLayout& layout);
 
+// The picture as a gray progressive JPEG made by libjpeg, in 512 scans: each sends one bit
+// of one of the 64 coefficients. Real encoders write a dozen scans or so.
+Bytes EncodeGrayJpegBitByBit(const TestPicture& picture);
+
 // Decodes a JPEG with libjpeg's plainest use, to RGB; words 0x00RRGGBB.
 std::vector<std::uint32_t> DecodeJpeg(const Bytes& jpeg, int& width, int& height);
 

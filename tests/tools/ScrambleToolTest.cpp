@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <map>
+#include <thread>
 
 namespace {
 
@@ -111,6 +114,37 @@ TEST(ScrambleTool, ReplacesAnExistingOutputAndLeavesNoOtherFile)
     EXPECT_EQ(Snapshot(folder.Path()).size(), 2u);
 }
 
+// Sets this process's umask, which a child started meanwhile inherits, and puts the old one back.
+class ScopedUmask {
+public:
+    explicit ScopedUmask(mode_t mask) : m_old(umask(mask)) {}
+    ~ScopedUmask() { umask(m_old); }
+    ScopedUmask(const ScopedUmask&) = delete;
+    ScopedUmask& operator=(const ScopedUmask&) = delete;
+
+private:
+    mode_t m_old;
+};
+
+// The mode cp or an editor's save would give a new file; the tool's private temporary file
+// must not leave its mode behind.
+TEST(ScrambleTool, OutputGetsTheUsualModeUnderTheCallersUmask)
+{
+    for (const mode_t mask : {mode_t{022}, mode_t{077}}) {
+        SCOPED_TRACE(testing::Message() << "umask 0" << std::oct << mask);
+        const ScratchFolder folder;
+        const fs::path in = folder.Path() / "in.png";
+        const fs::path out = folder.Path() / "out.png";
+        WriteFileBytes(in, ValidPng());
+        {
+            const ScopedUmask scoped(mask);
+            ASSERT_EQ(RunScrambleTool({"--seed", "1", in, out}).exitCode, 0);
+        }
+        const auto mode = static_cast<unsigned>(fs::status(out).permissions());
+        EXPECT_EQ(mode, 0666u & ~mask) << std::oct << "mode 0" << mode;
+    }
+}
+
 TEST(ScrambleTool, WithoutSeedStillScramblesThePicture)
 {
     const ScratchFolder folder;
@@ -126,6 +160,24 @@ TEST(ScrambleTool, WithoutSeedStillScramblesThePicture)
     const std::vector<std::uint32_t> words = DecodeRgbPng(ReadFileBytes(out), width, height);
     EXPECT_EQ(words.size(), ColourPicture().pixels.size());
     EXPECT_NE(words, ColourPicture().Words());
+}
+
+TEST(ScrambleTool, TwoRunsWithoutSeedGiveDifferentMosaics)
+{
+    const ScratchFolder folder;
+    const fs::path in = folder.Path() / "in.png";
+    WriteFileBytes(in, ValidPng());
+
+    ASSERT_EQ(RunScrambleTool({in, folder.Path() / "first.png"}).exitCode, 0);
+    // The seed is the millisecond count; runs in the same millisecond may rightly agree.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_EQ(RunScrambleTool({in, folder.Path() / "second.png"}).exitCode, 0);
+    int width = 0;
+    int height = 0;
+    const std::vector<std::uint32_t> first = DecodeRgbPng(ReadFileBytes(folder.Path() / "first.png"), width, height);
+    const std::vector<std::uint32_t> second = DecodeRgbPng(ReadFileBytes(folder.Path() / "second.png"), width, height);
+    EXPECT_EQ(first.size(), ColourPicture().pixels.size());
+    EXPECT_TRUE(first != second) << "two runs without --seed gave the same mosaic";
 }
 
 TEST(ScrambleTool, HelpListsEveryOptionWithAnExampleOfARegion)
@@ -430,6 +482,23 @@ Bytes JpegAltered(std::uint8_t code, std::size_t offset, const Bytes& values)
     return jpeg;
 }
 
+// The PNG up to its pixels, then the start of a text chunk whose length field states
+// `length` bytes: a few bytes of file that ask the reader for that much memory.
+Bytes CutInsideTextChunkOf(std::uint32_t length)
+{
+    Bytes png = ValidPng();
+    png.resize(FindChunk(png, "IDAT"));
+    for (int shift = 24; shift >= 0; shift -= 8)
+        png.push_back(static_cast<std::uint8_t>(length >> shift));
+    const std::string_view start = "tEXtComment\0"sv;
+    png.insert(png.end(), start.begin(), start.end());
+    return png;
+}
+
+// The PNG reader's limit on one chunk. libpng's own default may lie below it (8,000,000
+// bytes as Debian builds it), so a chunk at the limit is the one that shows it is set.
+constexpr std::uint32_t kMaxChunkBytes = 8 << 20;
+
 Bytes WithBadCrc(std::string_view chunk)
 {
     Bytes png = ValidPng();
@@ -509,6 +578,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "{in}: unsupported JPEG: CMYK colours"},
         Refusal{"JpegOverThePixelLimit", InputOf([] { return JpegAltered(kStartOfFrame, 5, {0xFF, 0xDC, 0xFF, 0xDC}); }),
                 kInOut, 1, "{in}: picture of 65500 x 65500 pixels is larger than the limit of 268435456 pixels"},
+        Refusal{"JpegMoreScansThanTheLimit", InputOf([] { return EncodeGrayJpegBitByBit(ColourPicture()); }), kInOut,
+                1, "{in}: corrupt JPEG: more than 500 scans"},
         Refusal{"SignatureCutShort", InputOf([] { return Cut([](const Bytes&) -> std::size_t { return 7; }); }),
                 kInOut, 1, "{in}: not a PNG file"},
         Refusal{"CutAfterSignature", InputOf([] { return Cut([](const Bytes&) -> std::size_t { return 8; }); }),
@@ -540,6 +611,10 @@ INSTANTIATE_TEST_SUITE_P(
                 1,
                 "{in}: picture of 2147483647 x 2147483647 pixels is larger than the limit of 268435456 "
                 "pixels"},
+        Refusal{"TextChunkAtTheLimitIsReadUntilTheFileEnds", InputOf([] { return CutInsideTextChunkOf(kMaxChunkBytes); }),
+                kInOut, 1, "{in}: the file ends early: truncated PNG"},
+        Refusal{"TextChunkOverTheLimit", InputOf([] { return CutInsideTextChunkOf(kMaxChunkBytes + 1); }), kInOut, 1,
+                "{in}: corrupt PNG: tEXt: chunk data is too large"},
         Refusal{"OutputFolderMissing", ValidInput(), {"{in}", "{folder}/missing/out.png"}, 1,
                 "{folder}/missing/out.png: cannot create a file beside it: No such file or directory"},
         Refusal{"OutputIsAFolder", [](const fs::path& in) {
