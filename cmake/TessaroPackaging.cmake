@@ -15,9 +15,6 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_CMAKE_PROJECTS "${PROJECT_BINARY_DIR};${PROJECT_NAME};release;/")
 # Packing builds only what goes in (scripts/package builds it), not every test of the tree.
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
-# Folders the packing makes get the usual mode whatever the umask of whoever packs.
-set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
-    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 if(WIN32)
   math(EXPR TESSARO_WINDOWS_BITS "${CMAKE_SIZEOF_VOID_P} * 8")
