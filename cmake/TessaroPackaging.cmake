@@ -31,12 +31,13 @@ if(WIN32)
 else()
   set(CPACK_GENERATOR DEB)
   set(CPACK_PACKAGE_NAME tessaro-scramble)
-  set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Tessaro's mosaic for PNG and JPEG pictures, or parts of them")
+  set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Tessaro's mosaic, or a solid box, for PNG and JPEG pictures or parts of them")
   set(CPACK_PACKAGE_DESCRIPTION "tessaro-scramble applies the mosaic of Tessaro, a Windows tool, to a picture:
 3 x 3 block noise, then random swaps inside runs of ten pixels. It scrambles the
-whole picture or only the rectangles given with --region, reads PNG or JPEG and
-writes a PNG that carries none of the input's text or EXIF. The mosaic is a
-screen against a glance, not redaction.")
+whole picture or only the rectangles given with --region, or paints those
+rectangles over with one colour (--fill), reads PNG or JPEG and writes a PNG
+that carries none of the input's text or EXIF. The mosaic is a screen against a
+glance, not redaction; the fill removes what it covers.")
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
   # dpkg-shlibdeps names the libraries the tool links (libpng, libjpeg, the C++ run time).
@@ -47,7 +48,7 @@ screen against a glance, not redaction.")
   file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/release)
   add_custom_command(
     OUTPUT ${man_page}.gz
-    COMMAND ${TESSARO_HELP2MAN} --no-info --name "apply Tessaro's mosaic to a picture or parts of it"
+    COMMAND ${TESSARO_HELP2MAN} --no-info --name "apply Tessaro's mosaic, or a solid box, to a picture or parts of it"
             --output ${man_page} $<TARGET_FILE:tessaro-scramble>
     COMMAND gzip -9nf ${man_page}
     DEPENDS tessaro-scramble

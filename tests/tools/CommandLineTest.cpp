@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -64,6 +65,32 @@ TEST(CommandLine, RefusesSeedsThatAreNotOneWholeUnsignedNumber)
     }
 }
 
+TEST(CommandLine, ColoursAreTheNamesOrSixHexDigits)
+{
+    const std::pair<const char*, std::uint32_t> colours[] = {
+        {"black", 0x000000}, {"white", 0xFFFFFF},   {"gray", 0x808080},    {"grey", 0x808080},
+        {"#000000", 0},      {"#FFFFFF", 0xFFFFFF}, {"#aBc0eF", 0xABC0EF}, {"#202020", 0x202020}};
+    for (const auto& [text, word] : colours)
+        EXPECT_EQ(ParseColour(text), word) << text;
+}
+
+TEST(CommandLine, RefusesAnyOtherColour)
+{
+    for (const char* text : {"", "Black", "BLACK", "red", "black ", "#", "#12345", "#1234567", "#12345g",
+                             "#-12345", "#+12345", "# 12345", "#0x1234", "202020", "0x202020", "##202020"}) {
+        EXPECT_FALSE(ParseColour(text)) << '"' << text << '"';
+    }
+}
+
+TEST(CommandLine, FillTakesRegionsAnywhereAndNoSeed)
+{
+    const ScrambleCommand command = Parse({"--region", "1,2,3,4", "a.png", "--fill", "#102030", "b.png"});
+    EXPECT_EQ(command.fill, 0x102030u);
+    EXPECT_FALSE(command.seed);
+    EXPECT_EQ(command.regions, (std::vector<Region>{{1, 2, 3, 4}}));
+    EXPECT_FALSE(Parse({"--region", "1,2,3,4", "a.png", "b.png"}).fill) << "no --fill: the regions are scrambled";
+}
+
 struct UsageCase {
     std::vector<std::string_view> args;
     const char* message;
@@ -91,6 +118,12 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"a.png", "b.png", "--seed"}, "--seed needs a number"},
         UsageCase{{"--seed", "-1", "a.png", "b.png"},
                   "bad seed '-1': expected a whole number from 0 to 4294967295"},
-        UsageCase{{"--seed", "1", "--seed", "2", "a.png", "b.png"}, "--seed is given twice"}));
+        UsageCase{{"--seed", "1", "--seed", "2", "a.png", "b.png"}, "--seed is given twice"},
+        UsageCase{{"--seed", "1", "--fill", "black", "--region", "0,0,1,1", "a.png", "b.png"},
+                  "--fill takes no --seed: a filled region draws no random numbers"},
+        UsageCase{{"--fill", "black", "a.png", "b.png"},
+                  "--fill needs a --region: it paints the regions given, never the whole picture"},
+        UsageCase{{"--fill", "blue", "--region", "0,0,1,1", "a.png", "b.png"},
+                  "bad colour 'blue': expected black, white, gray, grey or #RRGGBB"}));
 
 }  // namespace

@@ -180,14 +180,16 @@ TEST(ScrambleTool, TwoRunsWithoutSeedGiveDifferentMosaics)
     EXPECT_TRUE(first != second) << "two runs without --seed gave the same mosaic";
 }
 
-TEST(ScrambleTool, HelpListsEveryOptionWithAnExampleOfARegion)
+TEST(ScrambleTool, HelpListsEveryOptionWithExamplesOfARegionAndAFill)
 {
     const ToolRun run = RunScrambleTool({"--help"});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.err, "");
-    EXPECT_TRUE(run.out.starts_with("Usage: tessaro-scramble [--region X,Y,W,H]... [--seed N] IN OUT\n")) << run.out;
-    for (const char* option : {"\n  --region X,Y,W,H  ", "\n  --seed N  ", "\n  --version  ", "\n  --help  ",
-                               "\n    tessaro-scramble --region 40,120,300,24 ", "standard input", "EXIF"})
+    EXPECT_TRUE(run.out.starts_with("Usage: tessaro-scramble [--region X,Y,W,H]... [--seed N | --fill COLOUR] IN OUT\n"))
+        << run.out;
+    for (const char* option : {"\n  --region X,Y,W,H  ", "\n  --seed N  ", "\n  --fill COLOUR  ", "\n  --version  ",
+                               "\n  --help  ", "\n    tessaro-scramble --region 40,120,300,24 ",
+                               "\n    tessaro-scramble --fill black --region ", "standard input", "EXIF"})
         EXPECT_NE(run.out.find(option), std::string::npos) << option;
 }
 
@@ -283,6 +285,89 @@ TEST(ScrambleTool, RegionCoveringThePictureGivesTheWholePictureMosaic)
     ASSERT_EQ(RunScrambleTool({"--seed", seed, "--region", "0,0,41,16", in, folder.Path() / "region.png"}).exitCode, 0);
     EXPECT_EQ(ReadFileBytes(folder.Path() / "region.png"), ReadFileBytes(folder.Path() / "whole.png"));
 }
+
+// The words the tool must write for --fill: the input's, with every pixel of the regions
+// (already cut to the picture) set to the colour.
+std::vector<std::uint32_t> FilledWords(std::vector<std::uint32_t> words, int width,
+                                       const std::vector<Region>& regions, std::uint32_t colour)
+{
+    for (const Region& region : regions) {
+        for (int y = region.y; y < region.y + region.height; ++y) {
+            for (int x = region.x; x < region.x + region.width; ++x)
+                words.at(std::size_t(y) * width + x) = colour;
+        }
+    }
+    return words;
+}
+
+struct FillCase {
+    const char* name;
+    const char* colour;                // as given after --fill
+    std::uint32_t word;                // the colour as a word 0x00RRGGBB
+    std::vector<std::string> regions;  // as given after --region, in order
+    std::vector<Region> inside;        // the same, cut to the 41 x 16 picture
+};
+
+void PrintTo(const FillCase& fill, std::ostream* os)
+{
+    *os << fill.name;
+}
+
+class ScrambleToolFill : public testing::TestWithParam<FillCase> {};
+
+// From a PNG file, from a JPEG file and from a JPEG through a pipe to a pipe: the regions
+// take the colour and every other pixel keeps the value the input decodes to.
+TEST_P(ScrambleToolFill, PaintsEachRegionAndKeepsTheRestToTheBit)
+{
+    const ScratchFolder folder;
+    const fs::path png = folder.Path() / "in.png";
+    const fs::path jpeg = folder.Path() / "in.jpg";
+    const fs::path out = folder.Path() / "out.png";
+    WriteFileBytes(png, ValidPng());
+    WriteFileBytes(jpeg, ValidJpeg());
+    std::vector<std::string> options = {"--fill", GetParam().colour};
+    for (const std::string& region : GetParam().regions)
+        options.insert(options.end(), {"--region", region});
+    const auto withFiles = [&](const fs::path& in, const std::string& to) {
+        std::vector<std::string> args = options;
+        args.insert(args.end(), {in, to});
+        return args;
+    };
+    const TestPicture& picture = ColourPicture();
+    int width = 0;
+    int height = 0;
+    const std::vector<std::uint32_t> decodedJpeg = DecodeJpeg(ValidJpeg(), width, height);
+
+    const ToolRun fromPng = RunScrambleTool(withFiles(png, out));
+    EXPECT_EQ(fromPng.exitCode, 0);
+    EXPECT_EQ(fromPng.err, "");
+    EXPECT_EQ(WrittenWords(ReadFileBytes(out), picture.width, picture.height),
+              FilledWords(picture.Words(), picture.width, GetParam().inside, GetParam().word));
+
+    const std::vector<std::uint32_t> filledJpeg = FilledWords(decodedJpeg, width, GetParam().inside, GetParam().word);
+    ASSERT_EQ(RunScrambleTool(withFiles(jpeg, out)).exitCode, 0);
+    EXPECT_EQ(WrittenWords(ReadFileBytes(out), width, height), filledJpeg) << "a JPEG file";
+
+    const Bytes jpegBytes = ValidJpeg();
+    const ToolRun piped = RunScrambleTool(withFiles("-", "-"), std::string(jpegBytes.begin(), jpegBytes.end()));
+    EXPECT_EQ(piped.exitCode, 0);
+    EXPECT_EQ(piped.err, "");
+    EXPECT_EQ(WrittenWords(Bytes(piped.out.begin(), piped.out.end()), width, height), filledJpeg) << "a JPEG through pipes";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ScrambleTool, ScrambleToolFill,
+    testing::Values(
+        FillCase{"BlackInside", "black", 0x000000, {"5,3,20,10"}, {{5, 3, 20, 10}}},
+        FillCase{"WhiteOverTheTopLeftCorner", "white", 0xFFFFFF, {"-4,-3,10,8"}, {{0, 0, 6, 5}}},
+        FillCase{"GrayOverTheBottomRightCorner", "gray", 0x808080, {"35,12,100,100"}, {{35, 12, 6, 4}}},
+        FillCase{"GreyAlongTheLeftEdge", "grey", 0x808080, {"-1,0,2,16"}, {{0, 0, 1, 16}}},
+        FillCase{"HexOverTheWholePictureAndBeyond", "#202020", 0x202020, {"-10,-10,100,100"}, {{0, 0, 41, 16}}},
+        FillCase{"HexOfEitherCaseOnTheLastPixel", "#aBcDeF", 0xABCDEF, {"40,15,1,1"}, {{40, 15, 1, 1}}},
+        FillCase{"OverlappingRegions", "#FF0000", 0xFF0000, {"10,5,25,10", "0,0,20,10"},
+                 {{10, 5, 25, 10}, {0, 0, 20, 10}}},
+        FillCase{"RepeatedRegion", "#0000ff", 0x0000FF, {"3,3,8,8", "3,3,8,8"}, {{3, 3, 8, 8}, {3, 3, 8, 8}}}),
+    [](const testing::TestParamInfo<FillCase>& info) { return info.param.name; });
 
 class ScrambleToolJpeg : public testing::TestWithParam<JpegCase> {};
 
@@ -408,6 +493,32 @@ TEST(ScrambleTool, OutputCarriesNoneOfTheJpegsExif)
     EXPECT_EQ(ChunkTypes(written), (std::vector<std::string>{"IHDR", "IDAT", "IEND"}));
     EXPECT_FALSE(Contains(written, "Exif"));
     EXPECT_FALSE(Contains(written, "Jane"));
+}
+
+// Whatever a picture's file carries beside its pixels, the filled output is the very file
+// that the same pixels without it give.
+TEST(ScrambleTool, FilledOutputIsTheSameWithOrWithoutTheInputsMetadata)
+{
+    const ScratchFolder folder;
+    const std::string_view author = "Author\0Jane Q. Example, 12 Secret Lane"sv;
+    const Bytes exif = ExifWithArtist("Jane Q. Example");
+    Bytes pngWithText = WithChunkBefore(ValidPng(), "IDAT", "tEXt", Bytes(author.begin(), author.end()));
+    pngWithText = WithChunkBefore(pngWithText, "IDAT", "eXIf", Bytes(exif.begin() + 6, exif.end()));
+    const Bytes jpegWithExif = EncodeJpeg(ColourPicture(), {JpegColours::YCbCr, false, 0, exif});
+    const std::pair<Bytes, Bytes> withAndWithout[] = {{pngWithText, ValidPng()}, {jpegWithExif, ValidJpeg()}};
+    for (const auto& [with, without] : withAndWithout) {
+        ASSERT_TRUE(Contains(with, "Jane Q. Example"));
+        const auto filled = [&](const Bytes& input) {
+            const ToolRun run = RunScrambleTool({"--fill", "black", "--region", "0,0,20,8", "-", "-"},
+                                                std::string(input.begin(), input.end()));
+            EXPECT_EQ(run.exitCode, 0);
+            return Bytes(run.out.begin(), run.out.end());
+        };
+        const Bytes written = filled(with);
+        EXPECT_EQ(written, filled(without));
+        EXPECT_EQ(ChunkTypes(written), (std::vector<std::string>{"IHDR", "IDAT", "IEND"}));
+        EXPECT_FALSE(Contains(written, "Jane"));
+    }
 }
 
 // Every refusal is run twice, once with no OUT and once with an OUT already there: the
@@ -545,6 +656,7 @@ TEST_P(ScrambleToolRefusal, SaysWhyInOneLineAndChangesNoFile)
 
 const std::vector<std::string> kInOut = {"{in}", "{out}"};
 constexpr const char* kBadSeed = "': expected a whole number from 0 to 4294967295 (see --help)";
+constexpr const char* kBadColour = "': expected black, white, gray, grey or #RRGGBB (see --help)";
 
 INSTANTIATE_TEST_SUITE_P(
     ScrambleTool, ScrambleToolRefusal,
@@ -634,6 +746,31 @@ INSTANTIATE_TEST_SUITE_P(
                 std::string("bad seed '") + kBadSeed},
         Refusal{"SeedMissing", ValidInput(), {"{in}", "{out}", "--seed"}, 2,
                 "--seed needs a number (see --help)"},
+        Refusal{"FillWithSeed", ValidInput(), {"--fill", "black", "--region", "0,0,5,5", "--seed", "1", "{in}", "{out}"}, 2,
+                "--fill takes no --seed: a filled region draws no random numbers (see --help)"},
+        Refusal{"FillWithoutRegion", ValidInput(), {"--fill", "black", "{in}", "{out}"}, 2,
+                "--fill needs a --region: it paints the regions given, never the whole picture (see --help)"},
+        Refusal{"FillColourUnknown", ValidInput(), {"--fill", "red", "--region", "0,0,5,5", "{in}", "{out}"}, 2,
+                std::string("bad colour 'red") + kBadColour},
+        Refusal{"FillNameCapitalised", ValidInput(), {"--fill", "Black", "--region", "0,0,5,5", "{in}", "{out}"}, 2,
+                std::string("bad colour 'Black") + kBadColour},
+        Refusal{"FillHexTooShort", ValidInput(), {"--fill", "#12345", "--region", "0,0,5,5", "{in}", "{out}"}, 2,
+                std::string("bad colour '#12345") + kBadColour},
+        Refusal{"FillHexTooLong", ValidInput(), {"--fill", "#1234567", "--region", "0,0,5,5", "{in}", "{out}"}, 2,
+                std::string("bad colour '#1234567") + kBadColour},
+        Refusal{"FillHexNotHex", ValidInput(), {"--fill", "#12345g", "--region", "0,0,5,5", "{in}", "{out}"}, 2,
+                std::string("bad colour '#12345g") + kBadColour},
+        Refusal{"FillHexSigned", ValidInput(), {"--fill", "#-12345", "--region", "0,0,5,5", "{in}", "{out}"}, 2,
+                std::string("bad colour '#-12345") + kBadColour},
+        Refusal{"FillHexWithoutHash", ValidInput(), {"--fill", "202020", "--region", "0,0,5,5", "{in}", "{out}"}, 2,
+                std::string("bad colour '202020") + kBadColour},
+        Refusal{"FillGivenTwice", ValidInput(),
+                {"--fill", "black", "--fill", "white", "--region", "0,0,5,5", "{in}", "{out}"}, 2,
+                "--fill is given twice (see --help)"},
+        Refusal{"FillMissing", ValidInput(), {"--region", "0,0,5,5", "{in}", "{out}", "--fill"}, 2,
+                "--fill needs a colour (see --help)"},
+        Refusal{"FillRegionOutside", ValidInput(), {"--fill", "black", "--region", "41,0,5,5", "{in}", "{out}"}, 1,
+                "{in}: region 41,0,5,5 lies outside the 41 x 16 picture"},
         Refusal{"OutputMissing", ValidInput(), {"{in}"}, 2,
                 "expected IN and OUT, got 1 file (see --help)"},
         Refusal{"RegionRightOfThePicture", ValidInput(), {"--region", "41,0,5,5", "{in}", "{out}"}, 1,

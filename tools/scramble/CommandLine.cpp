@@ -1,6 +1,9 @@
 #include "tools/scramble/CommandLine.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
+#include <utility>
 #include <vector>
 
 std::optional<std::uint32_t> ParseSeed(std::string_view text)
@@ -16,6 +19,26 @@ std::optional<std::uint32_t> ParseSeed(std::string_view text)
     if (text.empty() || error != std::errc() || end != text.data() + text.size())
         return std::nullopt;
     return seed;
+}
+
+std::optional<std::uint32_t> ParseColour(std::string_view text)
+{
+    constexpr std::pair<std::string_view, std::uint32_t> kNames[] = {
+        {"black", 0x000000}, {"white", 0xFFFFFF}, {"gray", 0x808080}, {"grey", 0x808080}};
+    for (const auto& [name, colour] : kNames) {
+        if (text == name)
+            return colour;
+    }
+    if (text.size() != 7 || text[0] != '#')
+        return std::nullopt;
+    // from_chars would stop at the first character that is not a digit, so all six are checked first.
+    const std::string_view digits = text.substr(1);
+    const auto isHexDigit = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
+    if (!std::all_of(digits.begin(), digits.end(), isHexDigit))
+        return std::nullopt;
+    std::uint32_t colour = 0;
+    std::from_chars(digits.data(), digits.data() + digits.size(), colour, 16);
+    return colour;
 }
 
 std::optional<Region> ParseRegion(std::string_view text)
@@ -73,6 +96,17 @@ ScrambleCommand ParseCommandLine(std::span<const std::string_view> args)
                                  "': expected a whole number from 0 to 4294967295");
             continue;
         }
+        if (*arg == "--fill") {
+            if (command.fill)
+                throw UsageError("--fill is given twice");
+            if (++arg == args.end())
+                throw UsageError("--fill needs a colour");
+            command.fill = ParseColour(*arg);
+            if (!command.fill)
+                throw UsageError("bad colour '" + std::string(*arg) +
+                                 "': expected black, white, gray, grey or #RRGGBB");
+            continue;
+        }
         if (arg->size() > 1 && arg->starts_with('-'))
             throw UsageError("unknown option " + std::string(*arg));
         paths.push_back(*arg);
@@ -80,6 +114,10 @@ ScrambleCommand ParseCommandLine(std::span<const std::string_view> args)
     if (paths.size() != 2)
         throw UsageError("expected IN and OUT, got " + std::to_string(paths.size()) +
                          (paths.size() == 1 ? " file" : " files"));
+    if (command.fill && command.seed)
+        throw UsageError("--fill takes no --seed: a filled region draws no random numbers");
+    if (command.fill && command.regions.empty())
+        throw UsageError("--fill needs a --region: it paints the regions given, never the whole picture");
     command.input = paths[0];
     command.output = paths[1];
     return command;

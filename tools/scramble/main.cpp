@@ -4,6 +4,7 @@
 #include "tools/picture/ReadPicture.h"
 #include "tools/png/PngImage.h"
 #include "tools/scramble/CommandLine.h"
+#include "tools/scramble/FillRegion.h"
 #include "tools/scramble/ScrambleRegion.h"
 #include "tools/scramble/WriteFileAtomically.h"
 
@@ -73,6 +74,17 @@ std::vector<Region> RegionsInside(const std::vector<Region>& regions, const std:
     return inside;
 }
 
+// The whole picture when no region is given, else each region alone, in order. The buffer
+// is a view, taken by value, of the picture's words.
+void Scramble(PixelBuffer pixels, const std::vector<Region>& regions, std::uint32_t seed)
+{
+    RandomSource random(seed);
+    if (regions.empty())
+        ScramblePixels(pixels, random);
+    for (const Region& region : regions)
+        ScrambleRegion(pixels, region, random);
+}
+
 void WriteOutput(const std::string& path, const PixelBuffer& pixels)
 {
     if (path != kStandardStream) {
@@ -114,12 +126,13 @@ int main(int argc, char** argv)
         }
         Picture picture = ReadInput(command.input);
         const std::vector<Region> regions = RegionsInside(command.regions, command.input, picture);
-        RandomSource random(command.seed.value_or(MillisecondTicks()));
-        PixelBuffer pixels = picture.Pixels();
-        if (regions.empty())
-            ScramblePixels(pixels, random);
-        for (const Region& region : regions)
-            ScrambleRegion(pixels, region, random);
+        const PixelBuffer pixels = picture.Pixels();
+        if (command.fill) {
+            for (const Region& region : regions)
+                FillRegion(pixels, region, *command.fill);
+        } else {
+            Scramble(pixels, regions, command.seed.value_or(MillisecondTicks()));
+        }
         WriteOutput(command.output, pixels);
         return 0;
     } catch (const UsageError& error) {
