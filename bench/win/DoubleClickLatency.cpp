@@ -1,5 +1,5 @@
 // Times the work of a double-click in frame mode, as the overlay does it, at a few client
-// sizes, side by side in the same run with a bare copy of the same screen area and the
+// sizes over a detailed picture, side by side in the same run with a bare copy of the same screen area and the
 // scramble alone, and reports the wait that only Wine needs apart. Google Benchmark has no
 // build for the Windows targets here, hence this small harness: QueryPerformanceCounter,
 // repeats, best and median.
@@ -9,6 +9,7 @@
 #include "platform/Wine.h"
 #include "platform/framework/ScopedGdi.h"
 #include "res/resource.h"
+#include "tests/overlay/ScreenPixels.h"
 #include "tests/support/ModalScript.h"
 
 #include <algorithm>
@@ -178,6 +179,8 @@ int main()
     std::printf("Double-click in frame mode, ms, %d repeats: best / median of the path, medians of the rest.\n"
                 "The wait for drawing to reach the screen is outside the path (%s).\n",
                 kRepeats, RunningUnderWine() ? "under Wine: pushes to X and sleeps 50 ms" : "Windows: GDI and DWM flush");
+    // Detailed, as a desktop is, so that the copy and the scramble have work to do.
+    const Backdrop backdrop(Gradient);
     CLatencyDialog dialog;
     std::vector<ModalScript::Step> steps;
     for (const Size& size : sizes)
