@@ -1,9 +1,11 @@
 #pragma once
 
+#include "imaging/PixelBuffer.h"
 #include "platform/framework/CDialog.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 constexpr COLORREF kColorKey = RGB(255, 1, 7);          // see-through: the layered window's colour key
 constexpr COLORREF kBorderColor = RGB(0, 100, 0);       // the one-pixel line in frame mode
@@ -56,6 +58,12 @@ protected:
     bool CaptureAndScramble();
     void ReleaseFrameSurface();
 
+    // The copy of the screen under the client area and the wait for what this thread drew to
+    // reach the screen, virtual so that tests can hand the capture copies that still show the
+    // pane and count the waits.
+    virtual bool CopyScreen(HDC target, int width, int height, const RECT& source);
+    virtual void WaitUntilDrawnOnScreen();
+
     HBITMAP m_frameBitmap = nullptr;
     HDC m_frameDC = nullptr;
     int m_clientWidth = 0;
@@ -72,6 +80,14 @@ protected:
     HICON m_appIcon = nullptr;
     HFONT m_labelFont = nullptr;  // the dialog's font without smoothing, for the label
     int m_labelInset = 0;         // the label's inset from the left and bottom edges, in pixels
+    // The mosaic last shown, by its fingerprint, so that a copy still showing it is known;
+    // none before the first.
+    std::optional<std::uint64_t> m_mosaicFingerprint;
 
     DECLARE_MESSAGE_MAP()
+
+private:
+    template <class Copy>
+    bool CopyUntilFresh(const PixelBuffer& buffer, Copy copy);
+    bool ShowsThePane(const PixelBuffer& copy) const;
 };

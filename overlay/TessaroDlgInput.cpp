@@ -3,7 +3,6 @@
 #include "overlay/TessaroDlg.h"
 
 #include "platform/Browser.h"
-#include "platform/ScreenUpdate.h"
 #include "res/resource.h"
 
 namespace {

@@ -5,7 +5,6 @@
 // repeats, best and median.
 #include "imaging/ScramblePixels.h"
 #include "overlay/TessaroDlg.h"
-#include "platform/ScreenUpdate.h"
 #include "platform/Wine.h"
 #include "platform/framework/ScopedGdi.h"
 #include "res/resource.h"
@@ -68,6 +67,7 @@ public:
         Timing bareCopy;  // BitBlt of the same screen area into a compatible bitmap
         Timing scramble;  // ScramblePixels alone, on the same picture
         Timing wait;      // the wait for drawing to reach the screen (Wine: a fixed 50 ms)
+        int extraWaits = 0;  // waits of the capture for a copy that still showed the pane
     };
 
     Result Measure(int width, int height)
@@ -81,7 +81,8 @@ public:
         for (int i = 0; i <= kRepeats; ++i) {
             Timing& kept = i == 0 ? m_warmUp : result.path;  // the first run warms up
             const double clear = Timed([this] { ClearFrameForCapture(); });
-            const double wait = Timed([] { WaitUntilDrawnOnScreen(); });
+            const double wait = Timed([this] { WaitUntilDrawnOnScreen(); });
+            m_waits = 0;
             const double capture = Timed([this] { TakeMosaic(); });
             const double paint = Timed([this] {
                 InvalidateRect(nullptr, TRUE);
@@ -93,12 +94,20 @@ public:
                 result.capture.Add(capture);
                 result.paint.Add(paint);
                 result.wait.Add(wait);
+                result.extraWaits += m_waits;
                 result.bareCopy.Add(BareCopy(copy));
                 result.scramble.Add(ScrambleAlone());
             }
             BackToFrameMode();
         }
         return result;
+    }
+
+protected:
+    void WaitUntilDrawnOnScreen() override
+    {
+        ++m_waits;
+        CTessaroDlg::WaitUntilDrawnOnScreen();
     }
 
 private:
@@ -146,16 +155,17 @@ private:
     }
 
     Timing m_warmUp;
+    int m_waits = 0;
 };
 
 void Print(const CLatencyDialog::Result& r)
 {
     const double reference = r.bareCopy.Median() + r.scramble.Median();
     std::printf("%5d x %-5d  path %7.2f / %7.2f   clear %6.2f  capture %7.2f  paint %6.2f   |  bare copy %7.2f"
-                "  scramble %7.2f   |  path / (copy + scramble) %.2f   |  wait %6.2f\n",
+                "  scramble %7.2f   |  path / (copy + scramble) %.2f   |  wait %6.2f, %d more\n",
                 r.width, r.height, r.path.Best(), r.path.Median(), r.clear.Median(), r.capture.Median(),
                 r.paint.Median(), r.bareCopy.Median(), r.scramble.Median(), r.path.Median() / reference,
-                r.wait.Median());
+                r.wait.Median(), r.extraWaits);
 }
 
 }  // namespace
@@ -177,7 +187,8 @@ int main()
     sizes.push_back({screenWidth, screenHeight});
 
     std::printf("Double-click in frame mode, ms, %d repeats: best / median of the path, medians of the rest.\n"
-                "The wait for drawing to reach the screen is outside the path (%s).\n",
+                "The wait for drawing to reach the screen is outside the path (%s); the capture\n"
+                "waits again, inside the path, for a copy that still shows the pane: \"more\" counts those.\n",
                 kRepeats, RunningUnderWine() ? "under Wine: pushes to X and sleeps 50 ms" : "Windows: GDI and DWM flush");
     // Detailed, as a desktop is, so that the copy and the scramble have work to do.
     const Backdrop backdrop(Gradient);
