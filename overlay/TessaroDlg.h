@@ -35,6 +35,7 @@ protected:
     void OnMouseMove(UINT flags, CPoint point);
     void OnDestroy();
     void OnSize(UINT type, int cx, int cy);
+    void OnMove(int x, int y);
     void OnLButtonDblClk(UINT flags, CPoint point);
     void OnLabelClicked();
     HBRUSH OnCtlColor(CDC* dc, CWnd* control, UINT ctlType);
@@ -43,6 +44,7 @@ protected:
 
     void DrawFrame(CDC* dc);
     void SetUpLabel();
+    void LeaveMosaicMode();  // label shown, frame painted over the picture, as a press does
 
     // The double-click's steps on either side of its wait for the screen, members of their
     // own so that the latency benchmark times the handler's own code.
@@ -80,8 +82,9 @@ protected:
     HICON m_appIcon = nullptr;
     HFONT m_labelFont = nullptr;  // the dialog's font without smoothing, for the label
     int m_labelInset = 0;         // the label's inset from the left and bottom edges, in pixels
-    // The mosaic last shown, by its fingerprint, so that a copy still showing it is known;
-    // none before the first.
+    // The mosaic last shown: where the client area's corner stood on the screen when it was
+    // taken, and its fingerprint, so that a copy still showing it is known (none before the first).
+    POINT m_mosaicOrigin = {0, 0};
     std::optional<std::uint64_t> m_mosaicFingerprint;
 
     DECLARE_MESSAGE_MAP()

@@ -156,6 +156,7 @@ bool CTessaroDlg::CaptureAndScramble()
         if (!::BitBlt(m_frameDC, 0, 0, m_bufferWidth, m_bufferHeight, dib, 0, 0, SRCCOPY))
             return false;
     }
+    m_mosaicOrigin = {client.left, client.top};
     m_mosaicFingerprint = PictureFingerprint(buffer);
     return true;
 }

@@ -18,11 +18,8 @@ void CTessaroDlg::OnLButtonDown(UINT, CPoint)
 {
     if (!m_dragging) {
         m_dragging = true;
-        if (m_mosaicShown) {
-            m_mosaicShown = false;
-            GetDlgItem(IDC_LABEL)->ShowWindow(SW_SHOW);
-            InvalidateRect(nullptr, FALSE);
-        }
+        if (m_mosaicShown)
+            LeaveMosaicMode();
         ::GetCursorPos(&m_lastCursor);
         SetCapture();
     }
@@ -75,6 +72,13 @@ void CTessaroDlg::OnLButtonDblClk(UINT, CPoint)
     }
     InvalidateRect(nullptr, TRUE);
     Default();
+}
+
+void CTessaroDlg::LeaveMosaicMode()
+{
+    m_mosaicShown = false;
+    GetDlgItem(IDC_LABEL)->ShowWindow(SW_SHOW);
+    InvalidateRect(nullptr, FALSE);
 }
 
 // Mosaic mode is set before the frame is drawn, so the line takes the key colour too and

@@ -24,6 +24,7 @@ public:
     using CTessaroDlg::OnLButtonDown;
     using CTessaroDlg::OnLButtonUp;
     using CTessaroDlg::OnMouseMove;
+    using CTessaroDlg::OnMove;
     using CTessaroDlg::OnOkCommand;
     using CTessaroDlg::OnPaint;
     using CTessaroDlg::OnQueryDragIcon;
