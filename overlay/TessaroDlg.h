@@ -36,6 +36,7 @@ protected:
     void OnDestroy();
     void OnSize(UINT type, int cx, int cy);
     void OnMove(int x, int y);
+    void OnSysCommand(UINT id, LPARAM lParam);
     void OnLButtonDblClk(UINT flags, CPoint point);
     void OnLabelClicked();
     HBRUSH OnCtlColor(CDC* dc, CWnd* control, UINT ctlType);
@@ -45,6 +46,7 @@ protected:
     void DrawFrame(CDC* dc);
     void SetUpLabel();
     void LeaveMosaicMode();  // label shown, frame painted over the picture, as a press does
+    void ToggleAlwaysOnTop();
 
     // The double-click's steps on either side of its wait for the screen, members of their
     // own so that the latency benchmark times the handler's own code.

@@ -22,6 +22,7 @@ BEGIN_MESSAGE_MAP(CTessaroDlg, CDialogEx)
     ON_WM_CAPTURECHANGED()
     ON_WM_ERASEBKGND()
     ON_WM_MOVE()
+    ON_WM_SYSCOMMAND()
 END_MESSAGE_MAP()
 
 CTessaroDlg::CTessaroDlg()
@@ -46,6 +47,11 @@ BOOL CTessaroDlg::OnInitDialog()
 
     CreateFrameSurface();
     SetUpLabel();
+
+    // Off: an ordinary window, unless the user asks for more each time.
+    const HMENU systemMenu = ::GetSystemMenu(m_hWnd, FALSE);
+    ::AppendMenuW(systemMenu, MF_SEPARATOR, 0, nullptr);
+    ::AppendMenuW(systemMenu, MF_STRING | MF_UNCHECKED, IDM_ALWAYS_ON_TOP, L"Always on top");
 
     SetWindowText(L"모자이크 처리 프로그램");
     GetDlgItem(IDC_LABEL)->SetWindowText(L"History");

@@ -29,6 +29,7 @@ public:
     using CTessaroDlg::OnPaint;
     using CTessaroDlg::OnQueryDragIcon;
     using CTessaroDlg::OnSize;
+    using CTessaroDlg::OnSysCommand;
 
     using CTessaroDlg::m_appIcon;
     using CTessaroDlg::m_bufferHeight;
