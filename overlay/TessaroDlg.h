@@ -84,15 +84,15 @@ protected:
     HICON m_appIcon = nullptr;
     HFONT m_labelFont = nullptr;  // the dialog's font without smoothing, for the label
     int m_labelInset = 0;         // the label's inset from the left and bottom edges, in pixels
-    // The mosaic last shown: where the client area's corner stood on the screen when it was
-    // taken, and its fingerprint, so that a copy still showing it is known (none before the first).
+    // Where the client area's corner stood on the screen when the mosaic was taken.
     POINT m_mosaicOrigin = {0, 0};
-    std::optional<std::uint64_t> m_mosaicFingerprint;
+    // The last press left mosaic mode: a double-click that follows may find the picture, still
+    // in m_pixels, on the screen yet.
+    bool m_mosaicMayStillShow = false;
 
     DECLARE_MESSAGE_MAP()
 
 private:
     template <class Copy>
-    bool CopyUntilFresh(const PixelBuffer& buffer, Copy copy);
-    bool ShowsThePane(const PixelBuffer& copy) const;
+    bool CopyUntilFresh(const PixelBuffer& buffer, std::optional<std::uint64_t> mosaic, Copy copy);
 };

@@ -115,6 +115,7 @@ void CTessaroDlg::ResizeFrameSurface()
     ::SelectObject(m_frameDC, m_frameBitmap);
     ::DeleteObject(previous);
     m_pixels = std::move(pixels);
+    m_mosaicMayStillShow = false;  // the picture is gone with the old buffer
     m_bufferWidth = m_clientWidth;
     m_bufferHeight = m_clientHeight;
 }
@@ -128,8 +129,12 @@ bool CTessaroDlg::CaptureAndScramble()
 
     const LONG byteCount = FrameByteCount(m_bufferWidth, m_bufferHeight);
     PixelBuffer buffer{m_pixels.get(), m_bufferWidth, m_bufferHeight};
+    // Taken while the buffer still holds the picture, which the copy then replaces.
+    std::optional<std::uint64_t> mosaic;
+    if (std::exchange(m_mosaicMayStillShow, false))
+        mosaic = PictureFingerprint(buffer);
     if (BitsPerPixel(m_frameBitmap) == 32) {
-        const bool copied = CopyUntilFresh(buffer, [&] {
+        const bool copied = CopyUntilFresh(buffer, mosaic, [&] {
             return CopyScreen(m_frameDC, m_bufferWidth, m_bufferHeight, source) &&
                    ::GetBitmapBits(m_frameBitmap, byteCount, m_pixels.get()) == byteCount;
         });
@@ -142,7 +147,7 @@ bool CTessaroDlg::CaptureAndScramble()
         // At another depth the bitmap's own bits are not 32-bit words: go through a DIB.
         void* bits = nullptr;
         const ScopedBitmapDC dib(CreateWordDib(m_bufferWidth, m_bufferHeight, bits));
-        const bool copied = CopyUntilFresh(buffer, [&] {
+        const bool copied = CopyUntilFresh(buffer, mosaic, [&] {
             if (!CopyScreen(dib, m_bufferWidth, m_bufferHeight, source))
                 return false;
             ::GdiFlush();
@@ -157,31 +162,26 @@ bool CTessaroDlg::CaptureAndScramble()
             return false;
     }
     m_mosaicOrigin = {client.left, client.top};
-    m_mosaicFingerprint = PictureFingerprint(buffer);
     return true;
 }
 
 // On Windows 8 and later the copy is taken from the composed desktop, and the composition
 // under way when the frame was cleared may already have taken its picture: a copy that still
-// shows the pane is made again after a wait for the next one, a few times at most, and then
-// taken as it is. `copy` fills the buffer; false when it could not.
+// shows the pane, its line all round or the picture of `mosaic`'s fingerprint, is made again
+// after a wait for the next one, a few times at most, and then taken as it is. `copy` fills
+// the buffer; false when it could not.
 template <class Copy>
-bool CTessaroDlg::CopyUntilFresh(const PixelBuffer& buffer, Copy copy)
+bool CTessaroDlg::CopyUntilFresh(const PixelBuffer& buffer, std::optional<std::uint64_t> mosaic, Copy copy)
 {
     for (int retry = 0;; ++retry) {
         if (!copy())
             return false;
-        if (retry == kStaleCopyRetries || !ShowsThePane(buffer))
+        const bool showsThePane = RingIsWhollyColor(buffer, PixelWord(kBorderColor)) ||
+                                  (mosaic && PictureFingerprint(buffer) == *mosaic);
+        if (retry == kStaleCopyRetries || !showsThePane)
             return true;
         WaitUntilDrawnOnScreen();
     }
-}
-
-// Its line all round (the frame still on the screen), or the mosaic last shown.
-bool CTessaroDlg::ShowsThePane(const PixelBuffer& copy) const
-{
-    return RingIsWhollyColor(copy, PixelWord(kBorderColor)) ||
-           (m_mosaicFingerprint && PictureFingerprint(copy) == *m_mosaicFingerprint);
 }
 
 // Copies the screen's `source` rectangle (physical pixels) into `target` at (0, 0), fitted

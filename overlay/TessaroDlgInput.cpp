@@ -18,6 +18,7 @@ void CTessaroDlg::OnLButtonDown(UINT, CPoint)
 {
     if (!m_dragging) {
         m_dragging = true;
+        m_mosaicMayStillShow = m_mosaicShown;
         if (m_mosaicShown)
             LeaveMosaicMode();
         ::GetCursorPos(&m_lastCursor);
