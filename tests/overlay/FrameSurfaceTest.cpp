@@ -430,18 +430,6 @@ Picture WithLine(Picture picture)
     return picture;
 }
 
-void DrawWords(HDC target, int width, int height, const std::vector<std::uint32_t>& words)
-{
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    ::SetDIBitsToDevice(target, 0, 0, width, height, 0, 0, 0, height, words.data(), &info, DIB_RGB_COLORS);
-}
-
 class StaleCopy : public testing::TestWithParam<StaleCase> {};
 
 TEST_P(StaleCopy, IsMadeAgainAfterAWaitAtMostThreeTimesAndTheLastCopyMadeIsScrambled)
@@ -472,9 +460,7 @@ TEST_P(StaleCopy, IsMadeAgainAfterAWaitAtMostThreeTimesAndTheLastCopyMadeIsScram
         if (c.shown == StillShown::Frame)
             overlay.m_paneStillShown = DrawLine;
         else
-            overlay.m_paneStillShown = [&](HDC target, int width, int height) {
-                DrawWords(target, width, height, previous.words);
-            };
+            overlay.m_paneStillShown = [&](HDC target, int, int) { DrawPixels(target, previous); };
         overlay.m_staleCopiesLeft = c.staleCopies;
         overlay.m_copies = overlay.m_waits = 0;
         SendLeftClicksAt(overlay.OnBorder(4), 2);
