@@ -1,9 +1,11 @@
 #pragma once
 
+#include "imaging/PixelBuffer.h"
 #include "platform/framework/CDialog.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 constexpr COLORREF kColorKey = RGB(255, 1, 7);          // see-through: the layered window's colour key
 constexpr COLORREF kBorderColor = RGB(0, 100, 0);       // the one-pixel line in frame mode
@@ -33,6 +35,8 @@ protected:
     void OnMouseMove(UINT flags, CPoint point);
     void OnDestroy();
     void OnSize(UINT type, int cx, int cy);
+    void OnMove(int x, int y);
+    void OnSysCommand(UINT id, LPARAM lParam);
     void OnLButtonDblClk(UINT flags, CPoint point);
     void OnLabelClicked();
     HBRUSH OnCtlColor(CDC* dc, CWnd* control, UINT ctlType);
@@ -41,6 +45,8 @@ protected:
 
     void DrawFrame(CDC* dc);
     void SetUpLabel();
+    void LeaveMosaicMode();  // label shown, frame painted over the picture, as a press does
+    void ToggleAlwaysOnTop();
 
     // The double-click's steps on either side of its wait for the screen, members of their
     // own so that the latency benchmark times the handler's own code.
@@ -55,6 +61,12 @@ protected:
     // False when the screen could not be copied or the picture not written back.
     bool CaptureAndScramble();
     void ReleaseFrameSurface();
+
+    // The copy of the screen under the client area and the wait for what this thread drew to
+    // reach the screen, virtual so that tests can hand the capture copies that still show the
+    // pane and count the waits.
+    virtual bool CopyScreen(HDC target, int width, int height, const RECT& source);
+    virtual void WaitUntilDrawnOnScreen();
 
     HBITMAP m_frameBitmap = nullptr;
     HDC m_frameDC = nullptr;
@@ -72,6 +84,15 @@ protected:
     HICON m_appIcon = nullptr;
     HFONT m_labelFont = nullptr;  // the dialog's font without smoothing, for the label
     int m_labelInset = 0;         // the label's inset from the left and bottom edges, in pixels
+    // Where the client area's corner stood on the screen when the mosaic was taken.
+    POINT m_mosaicOrigin = {0, 0};
+    // The last press left mosaic mode: a double-click that follows may find the picture, still
+    // in m_pixels, on the screen yet.
+    bool m_mosaicMayStillShow = false;
 
     DECLARE_MESSAGE_MAP()
+
+private:
+    template <class Copy>
+    bool CopyUntilFresh(const PixelBuffer& buffer, std::optional<std::uint64_t> mosaic, Copy copy);
 };

@@ -4,7 +4,9 @@
 
 #include "imaging/ColorKey.h"
 #include "imaging/ScramblePixels.h"
+#include "imaging/StaleCopy.h"
 #include "platform/PhysicalPixels.h"
+#include "platform/ScreenUpdate.h"
 #include "platform/framework/CException.h"
 #include "platform/framework/ScopedGdi.h"
 
@@ -47,18 +49,10 @@ int BitsPerPixel(HBITMAP bitmap)
     return info.bmBitsPixel;
 }
 
-// Copies the screen's `source` rectangle (physical pixels) into `target` at (0, 0), fitted
-// to width × height where the two sizes differ (a monitor whose scale is not the system's).
-bool CopyScreen(HDC target, int width, int height, const RECT& source)
+// A colour as a picture holds it: 0x00RRGGBB.
+constexpr std::uint32_t PixelWord(COLORREF color)
 {
-    const ScopedGetDC screenDC(nullptr);  // the whole virtual desktop, every monitor
-    const int sourceWidth = source.right - source.left;
-    const int sourceHeight = source.bottom - source.top;
-    if (sourceWidth == width && sourceHeight == height)
-        return ::BitBlt(target, 0, 0, width, height, screenDC, source.left, source.top, SRCCOPY) != FALSE;
-    ::SetStretchBltMode(target, COLORONCOLOR);
-    return ::StretchBlt(target, 0, 0, width, height, screenDC, source.left, source.top, sourceWidth, sourceHeight,
-                        SRCCOPY) != FALSE;
+    return (GetRValue(color) << 16) | (GetGValue(color) << 8) | GetBValue(color);
 }
 
 // The picture as it is shown: scrambled, and never of the exact colour that would make a
@@ -66,7 +60,7 @@ bool CopyScreen(HDC target, int width, int height, const RECT& source)
 void Scramble(PixelBuffer& buffer)
 {
     ScramblePixels(buffer);
-    StepOffColorKey(buffer, (GetRValue(kColorKey) << 16) | (GetGValue(kColorKey) << 8) | GetBValue(kColorKey));
+    StepOffColorKey(buffer, PixelWord(kColorKey));
 }
 
 // A 32-bit top-down DIB section: the buffer's words in the same 0x00RRGGBB layout at any
@@ -121,6 +115,7 @@ void CTessaroDlg::ResizeFrameSurface()
     ::SelectObject(m_frameDC, m_frameBitmap);
     ::DeleteObject(previous);
     m_pixels = std::move(pixels);
+    m_mosaicMayStillShow = false;  // the picture is gone with the old buffer
     m_bufferWidth = m_clientWidth;
     m_bufferHeight = m_clientHeight;
 }
@@ -134,23 +129,78 @@ bool CTessaroDlg::CaptureAndScramble()
 
     const LONG byteCount = FrameByteCount(m_bufferWidth, m_bufferHeight);
     PixelBuffer buffer{m_pixels.get(), m_bufferWidth, m_bufferHeight};
+    // Taken while the buffer still holds the picture, which the copy then replaces.
+    std::optional<std::uint64_t> mosaic;
+    if (std::exchange(m_mosaicMayStillShow, false))
+        mosaic = PictureFingerprint(buffer);
     if (BitsPerPixel(m_frameBitmap) == 32) {
-        if (!CopyScreen(m_frameDC, m_bufferWidth, m_bufferHeight, source) ||
-            ::GetBitmapBits(m_frameBitmap, byteCount, m_pixels.get()) != byteCount)
+        const bool copied = CopyUntilFresh(buffer, mosaic, [&] {
+            return CopyScreen(m_frameDC, m_bufferWidth, m_bufferHeight, source) &&
+                   ::GetBitmapBits(m_frameBitmap, byteCount, m_pixels.get()) == byteCount;
+        });
+        if (!copied)
             return false;
         Scramble(buffer);
-        return ::SetBitmapBits(m_frameBitmap, static_cast<DWORD>(byteCount), m_pixels.get()) == byteCount;
+        if (::SetBitmapBits(m_frameBitmap, static_cast<DWORD>(byteCount), m_pixels.get()) != byteCount)
+            return false;
+    } else {
+        // At another depth the bitmap's own bits are not 32-bit words: go through a DIB.
+        void* bits = nullptr;
+        const ScopedBitmapDC dib(CreateWordDib(m_bufferWidth, m_bufferHeight, bits));
+        const bool copied = CopyUntilFresh(buffer, mosaic, [&] {
+            if (!CopyScreen(dib, m_bufferWidth, m_bufferHeight, source))
+                return false;
+            ::GdiFlush();
+            std::memcpy(m_pixels.get(), bits, static_cast<std::size_t>(byteCount));
+            return true;
+        });
+        if (!copied)
+            return false;
+        Scramble(buffer);
+        std::memcpy(bits, m_pixels.get(), static_cast<std::size_t>(byteCount));
+        if (!::BitBlt(m_frameDC, 0, 0, m_bufferWidth, m_bufferHeight, dib, 0, 0, SRCCOPY))
+            return false;
     }
-    // At another depth the bitmap's own bits are not 32-bit words: go through a DIB.
-    void* bits = nullptr;
-    const ScopedBitmapDC dib(CreateWordDib(m_bufferWidth, m_bufferHeight, bits));
-    if (!CopyScreen(dib, m_bufferWidth, m_bufferHeight, source))
-        return false;
-    ::GdiFlush();
-    std::memcpy(m_pixels.get(), bits, static_cast<std::size_t>(byteCount));
-    Scramble(buffer);
-    std::memcpy(bits, m_pixels.get(), static_cast<std::size_t>(byteCount));
-    return ::BitBlt(m_frameDC, 0, 0, m_bufferWidth, m_bufferHeight, dib, 0, 0, SRCCOPY) != FALSE;
+    m_mosaicOrigin = {client.left, client.top};
+    return true;
+}
+
+// On Windows 8 and later the copy is taken from the composed desktop, and the composition
+// under way when the frame was cleared may already have taken its picture: a copy that still
+// shows the pane, its line all round or the picture of `mosaic`'s fingerprint, is made again
+// after a wait for the next one, a few times at most, and then taken as it is. `copy` fills
+// the buffer; false when it could not.
+template <class Copy>
+bool CTessaroDlg::CopyUntilFresh(const PixelBuffer& buffer, std::optional<std::uint64_t> mosaic, Copy copy)
+{
+    for (int retry = 0;; ++retry) {
+        if (!copy())
+            return false;
+        const bool showsThePane = RingIsWhollyColor(buffer, PixelWord(kBorderColor)) ||
+                                  (mosaic && PictureFingerprint(buffer) == *mosaic);
+        if (retry == kStaleCopyRetries || !showsThePane)
+            return true;
+        WaitUntilDrawnOnScreen();
+    }
+}
+
+// Copies the screen's `source` rectangle (physical pixels) into `target` at (0, 0), fitted
+// to width × height where the two sizes differ (a monitor whose scale is not the system's).
+bool CTessaroDlg::CopyScreen(HDC target, int width, int height, const RECT& source)
+{
+    const ScopedGetDC screenDC(nullptr);  // the whole virtual desktop, every monitor
+    const int sourceWidth = source.right - source.left;
+    const int sourceHeight = source.bottom - source.top;
+    if (sourceWidth == width && sourceHeight == height)
+        return ::BitBlt(target, 0, 0, width, height, screenDC, source.left, source.top, SRCCOPY) != FALSE;
+    ::SetStretchBltMode(target, COLORONCOLOR);
+    return ::StretchBlt(target, 0, 0, width, height, screenDC, source.left, source.top, sourceWidth, sourceHeight,
+                        SRCCOPY) != FALSE;
+}
+
+void CTessaroDlg::WaitUntilDrawnOnScreen()
+{
+    ::WaitUntilDrawnOnScreen();
 }
 
 void CTessaroDlg::ReleaseFrameSurface()

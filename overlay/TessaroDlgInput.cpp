@@ -1,9 +1,8 @@
 // CTessaroDlg's answers to the user: the drag, the double-click into and out of mosaic mode,
-// the label's click, Enter and Escape.
+// the label's click, Enter and Escape, and "Always on top" in the system menu.
 #include "overlay/TessaroDlg.h"
 
 #include "platform/Browser.h"
-#include "platform/ScreenUpdate.h"
 #include "res/resource.h"
 
 namespace {
@@ -19,11 +18,9 @@ void CTessaroDlg::OnLButtonDown(UINT, CPoint)
 {
     if (!m_dragging) {
         m_dragging = true;
-        if (m_mosaicShown) {
-            m_mosaicShown = false;
-            GetDlgItem(IDC_LABEL)->ShowWindow(SW_SHOW);
-            InvalidateRect(nullptr, FALSE);
-        }
+        m_mosaicMayStillShow = m_mosaicShown;
+        if (m_mosaicShown)
+            LeaveMosaicMode();
         ::GetCursorPos(&m_lastCursor);
         SetCapture();
     }
@@ -78,6 +75,13 @@ void CTessaroDlg::OnLButtonDblClk(UINT, CPoint)
     Default();
 }
 
+void CTessaroDlg::LeaveMosaicMode()
+{
+    m_mosaicShown = false;
+    GetDlgItem(IDC_LABEL)->ShowWindow(SW_SHOW);
+    InvalidateRect(nullptr, FALSE);
+}
+
 // Mosaic mode is set before the frame is drawn, so the line takes the key colour too and
 // nothing of the overlay is left on the screen for the capture to copy.
 void CTessaroDlg::ClearFrameForCapture()
@@ -104,6 +108,28 @@ void CTessaroDlg::OnOkCommand()
 void CTessaroDlg::OnCancelCommand()
 {
     OnCancel();
+}
+
+static_assert(IDM_ALWAYS_ON_TOP < 0xF000 && (IDM_ALWAYS_ON_TOP & 0xF) == 0, "not a command of the system menu's own");
+
+// The system uses the low four bits of the command; the system's own commands, Move, Size
+// and Close among them, go to the default processing.
+void CTessaroDlg::OnSysCommand(UINT id, LPARAM)
+{
+    if ((id & 0xFFF0) == IDM_ALWAYS_ON_TOP)
+        ToggleAlwaysOnTop();
+    else
+        Default();
+}
+
+// The window's own topmost state is the setting, and the check mark shows it as it came out.
+void CTessaroDlg::ToggleAlwaysOnTop()
+{
+    const auto topmost = [this] { return (::GetWindowLongW(m_hWnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; };
+    ::SetWindowPos(m_hWnd, topmost() ? HWND_NOTOPMOST : HWND_TOPMOST, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    const UINT check = topmost() ? MF_CHECKED : MF_UNCHECKED;
+    ::CheckMenuItem(::GetSystemMenu(m_hWnd, FALSE), IDM_ALWAYS_ON_TOP, MF_BYCOMMAND | check);
 }
 
 void CTessaroDlg::OnLabelClicked()

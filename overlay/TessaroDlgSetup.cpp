@@ -1,5 +1,5 @@
-// CTessaroDlg's message map, its set-up (OnInitDialog), its answer to a change of size and
-// its tear-down.
+// CTessaroDlg's message map, its set-up (OnInitDialog), its answers to a change of size or of
+// place, and its tear-down.
 #include "overlay/TessaroDlg.h"
 
 #include "imaging/RandomSource.h"
@@ -21,6 +21,8 @@ BEGIN_MESSAGE_MAP(CTessaroDlg, CDialogEx)
     ON_WM_CTLCOLOR()
     ON_WM_CAPTURECHANGED()
     ON_WM_ERASEBKGND()
+    ON_WM_MOVE()
+    ON_WM_SYSCOMMAND()
 END_MESSAGE_MAP()
 
 CTessaroDlg::CTessaroDlg()
@@ -46,6 +48,11 @@ BOOL CTessaroDlg::OnInitDialog()
     CreateFrameSurface();
     SetUpLabel();
 
+    // Off: an ordinary window, unless the user asks for more each time.
+    const HMENU systemMenu = ::GetSystemMenu(m_hWnd, FALSE);
+    ::AppendMenuW(systemMenu, MF_SEPARATOR, 0, nullptr);
+    ::AppendMenuW(systemMenu, MF_STRING | MF_UNCHECKED, IDM_ALWAYS_ON_TOP, L"Always on top");
+
     SetWindowText(L"모자이크 처리 프로그램");
     GetDlgItem(IDC_LABEL)->SetWindowText(L"History");
     return TRUE;
@@ -64,6 +71,16 @@ void CTessaroDlg::OnSize(UINT, int cx, int cy)
     m_mosaicShown = false;
     m_labelPending = true;
     InvalidateRect(nullptr, TRUE);
+}
+
+// A move without a press (the system menu's Move, a key, a monitor taken away) would carry the
+// picture to where it shows what it does not hide. Minimising, and restoring to the same place,
+// keep it.
+void CTessaroDlg::OnMove(int x, int y)
+{
+    Default();
+    if (m_mosaicShown && !IsIconic() && (x != m_mosaicOrigin.x || y != m_mosaicOrigin.y))
+        LeaveMosaicMode();
 }
 
 void CTessaroDlg::OnDestroy()

@@ -2,6 +2,8 @@
 
 #include "platform/Windows.h"
 
+#include <objbase.h>
+
 #include <string>
 
 namespace {
@@ -100,6 +102,22 @@ std::wstring FindChrome()
 void OpenInChrome(const wchar_t* url)
 {
     const std::wstring chrome = FindChrome();
-    if (!chrome.empty())
-        ::ShellExecuteW(nullptr, L"open", chrome.c_str(), url, nullptr, SW_SHOW);
+    if (chrome.empty())
+        return;
+    // The shell may hand the start to extensions that need COM on this thread. A thread that
+    // has it already keeps it: S_FALSE is balanced as S_OK is, and a thread of the other
+    // apartment kind (RPC_E_CHANGED_MODE) is left as it was.
+    const HRESULT com = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+    SHELLEXECUTEINFOW start{};
+    start.cbSize = sizeof start;
+    // No message box of the shell's own when the start fails, and the start handed over
+    // before COM is undone.
+    start.fMask = SEE_MASK_FLAG_NO_UI | SEE_MASK_NOASYNC;
+    start.lpVerb = L"open";
+    start.lpFile = chrome.c_str();
+    start.lpParameters = url;
+    start.nShow = SW_SHOW;
+    ::ShellExecuteExW(&start);
+    if (SUCCEEDED(com))
+        ::CoUninitialize();
 }

@@ -5,3 +5,8 @@
 // the drawing and waits for the next desktop composition, at most a frame; under Wine it
 // pushes the drawing to the X server and waits a moment, which Windows never pays.
 void WaitUntilDrawnOnScreen();
+
+// The composition under way when the drawing was flushed may already have taken its picture of
+// the screen: a copy that still shows what was there before is made again after another wait,
+// this many times at most.
+constexpr int kStaleCopyRetries = 3;

@@ -1,14 +1,14 @@
 // Times the work of a double-click in frame mode, as the overlay does it, at a few client
-// sizes, side by side in the same run with a bare copy of the same screen area and the
+// sizes over a detailed picture, side by side in the same run with a bare copy of the same screen area and the
 // scramble alone, and reports the wait that only Wine needs apart. Google Benchmark has no
 // build for the Windows targets here, hence this small harness: QueryPerformanceCounter,
 // repeats, best and median.
 #include "imaging/ScramblePixels.h"
 #include "overlay/TessaroDlg.h"
-#include "platform/ScreenUpdate.h"
 #include "platform/Wine.h"
 #include "platform/framework/ScopedGdi.h"
 #include "res/resource.h"
+#include "tests/overlay/ScreenPixels.h"
 #include "tests/support/ModalScript.h"
 
 #include <algorithm>
@@ -67,6 +67,7 @@ public:
         Timing bareCopy;  // BitBlt of the same screen area into a compatible bitmap
         Timing scramble;  // ScramblePixels alone, on the same picture
         Timing wait;      // the wait for drawing to reach the screen (Wine: a fixed 50 ms)
+        int extraWaits = 0;  // waits of the capture for a copy that still showed the pane
     };
 
     Result Measure(int width, int height)
@@ -80,7 +81,8 @@ public:
         for (int i = 0; i <= kRepeats; ++i) {
             Timing& kept = i == 0 ? m_warmUp : result.path;  // the first run warms up
             const double clear = Timed([this] { ClearFrameForCapture(); });
-            const double wait = Timed([] { WaitUntilDrawnOnScreen(); });
+            const double wait = Timed([this] { WaitUntilDrawnOnScreen(); });
+            m_waits = 0;
             const double capture = Timed([this] { TakeMosaic(); });
             const double paint = Timed([this] {
                 InvalidateRect(nullptr, TRUE);
@@ -92,12 +94,20 @@ public:
                 result.capture.Add(capture);
                 result.paint.Add(paint);
                 result.wait.Add(wait);
+                result.extraWaits += m_waits;
                 result.bareCopy.Add(BareCopy(copy));
                 result.scramble.Add(ScrambleAlone());
             }
             BackToFrameMode();
         }
         return result;
+    }
+
+protected:
+    void WaitUntilDrawnOnScreen() override
+    {
+        ++m_waits;
+        CTessaroDlg::WaitUntilDrawnOnScreen();
     }
 
 private:
@@ -145,16 +155,17 @@ private:
     }
 
     Timing m_warmUp;
+    int m_waits = 0;
 };
 
 void Print(const CLatencyDialog::Result& r)
 {
     const double reference = r.bareCopy.Median() + r.scramble.Median();
     std::printf("%5d x %-5d  path %7.2f / %7.2f   clear %6.2f  capture %7.2f  paint %6.2f   |  bare copy %7.2f"
-                "  scramble %7.2f   |  path / (copy + scramble) %.2f   |  wait %6.2f\n",
+                "  scramble %7.2f   |  path / (copy + scramble) %.2f   |  wait %6.2f, %d more\n",
                 r.width, r.height, r.path.Best(), r.path.Median(), r.clear.Median(), r.capture.Median(),
                 r.paint.Median(), r.bareCopy.Median(), r.scramble.Median(), r.path.Median() / reference,
-                r.wait.Median());
+                r.wait.Median(), r.extraWaits);
 }
 
 }  // namespace
@@ -176,8 +187,11 @@ int main()
     sizes.push_back({screenWidth, screenHeight});
 
     std::printf("Double-click in frame mode, ms, %d repeats: best / median of the path, medians of the rest.\n"
-                "The wait for drawing to reach the screen is outside the path (%s).\n",
+                "The wait for drawing to reach the screen is outside the path (%s); the capture\n"
+                "waits again, inside the path, for a copy that still shows the pane: \"more\" counts those.\n",
                 kRepeats, RunningUnderWine() ? "under Wine: pushes to X and sleeps 50 ms" : "Windows: GDI and DWM flush");
+    // Detailed, as a desktop is, so that the copy and the scramble have work to do.
+    const Backdrop backdrop(Gradient);
     CLatencyDialog dialog;
     std::vector<ModalScript::Step> steps;
     for (const Size& size : sizes)

@@ -82,6 +82,24 @@ LRESULT Size(CCmdTarget& target, UINT, WPARAM wParam, LPARAM lParam)
     return 0;
 }
 
+// WM_MOVE: the client area's new corner in screen coordinates, negative left of or above the
+// primary monitor.
+template <auto member>
+LRESULT Position(CCmdTarget& target, UINT, WPARAM, LPARAM lParam)
+{
+    (static_cast<ClassOf<member>&>(target).*member)(static_cast<short>(LOWORD(lParam)),
+                                                    static_cast<short>(HIWORD(lParam)));
+    return 0;
+}
+
+// WM_SYSCOMMAND: the command and, for one chosen with the mouse, the cursor's position.
+template <auto member>
+LRESULT SystemCommand(CCmdTarget& target, UINT, WPARAM wParam, LPARAM lParam)
+{
+    (static_cast<ClassOf<member>&>(target).*member)(static_cast<UINT>(wParam), lParam);
+    return 0;
+}
+
 template <auto member>
 LRESULT Mouse(CCmdTarget& target, UINT, WPARAM wParam, LPARAM lParam)
 {
@@ -121,6 +139,8 @@ LRESULT WindowFromLParam(CCmdTarget& target, UINT, WPARAM, LPARAM lParam)
 #define ON_WM_DESTROY() ON_MESSAGE_WITH(WM_DESTROY, NoArguments, &ThisClass::OnDestroy)
 #define ON_WM_QUERYDRAGICON() ON_MESSAGE_WITH(WM_QUERYDRAGICON, NoArgumentsWithResult, &ThisClass::OnQueryDragIcon)
 #define ON_WM_SIZE() ON_MESSAGE_WITH(WM_SIZE, Size, &ThisClass::OnSize)
+#define ON_WM_MOVE() ON_MESSAGE_WITH(WM_MOVE, Position, &ThisClass::OnMove)
+#define ON_WM_SYSCOMMAND() ON_MESSAGE_WITH(WM_SYSCOMMAND, SystemCommand, &ThisClass::OnSysCommand)
 #define ON_WM_LBUTTONDOWN() ON_MESSAGE_WITH(WM_LBUTTONDOWN, Mouse, &ThisClass::OnLButtonDown)
 #define ON_WM_LBUTTONUP() ON_MESSAGE_WITH(WM_LBUTTONUP, Mouse, &ThisClass::OnLButtonUp)
 #define ON_WM_LBUTTONDBLCLK() ON_MESSAGE_WITH(WM_LBUTTONDBLCLK, Mouse, &ThisClass::OnLButtonDblClk)

@@ -1,11 +1,16 @@
 // A window of another program beside the overlay, and what the system says of the overlay,
 // for the tests that drive Tessaro through its own window. It reads one command a line on its
 // standard input and answers each with one line ("ok ..." or "error ..."):
-//   open X Y W H R G B   shows a borderless window of one colour, above every other window,
-//                        without taking the focus (a click on it does not either)
+//   open X Y W H R G B [activating]
+//                        shows a borderless window of one colour, above every other window,
+//                        without taking the focus (a click on it does not either); with
+//                        `activating`, an ordinary window that a click activates and raises
 //   move X Y             moves it
 //   over | under         puts it just above or just below the overlay
 //   close                closes it
+//   topmost              whether the overlay is a topmost window (1 or 0)
+//   above                whether the overlay stands above the window in the system's Z order,
+//                        which may differ from what the X display shows (1 or 0)
 //   overlay              the overlay's window rectangle, its label's rectangle (screen
 //                        coordinates, left top right bottom), whether the label shows and
 //                        whether the overlay holds the mouse capture
@@ -29,10 +34,11 @@ constexpr int kLabelId = 1000;
 constexpr UINT kCommandMessage = WM_APP;
 
 HWND g_window = nullptr;
+bool g_activating = false;
 
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_MOUSEACTIVATE)
+    if (message == WM_MOUSEACTIVATE && !g_activating)
         return MA_NOACTIVATE;
     return ::DefWindowProcW(window, message, wParam, lParam);
 }
@@ -54,7 +60,10 @@ std::string Open(std::istringstream& in)
 {
     int x, y, width, height, red, green, blue;
     if (!(in >> x >> y >> width >> height >> red >> green >> blue))
-        return "error: open X Y W H R G B";
+        return "error: open X Y W H R G B [activating]";
+    std::string kind;
+    in >> kind;
+    g_activating = kind == "activating";
     if (g_window)
         ::DestroyWindow(g_window);
     WNDCLASSW windowClass{};
@@ -65,8 +74,9 @@ std::string Open(std::istringstream& in)
     windowClass.lpszClassName = L"TessaroNeighbour";
     ::UnregisterClassW(windowClass.lpszClassName, windowClass.hInstance);
     ::RegisterClassW(&windowClass);
-    g_window = ::CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, windowClass.lpszClassName, L"Neighbour",
-                                 WS_POPUP, x, y, width, height, nullptr, nullptr, windowClass.hInstance, nullptr);
+    g_window = ::CreateWindowExW(g_activating ? 0 : WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, windowClass.lpszClassName,
+                                 L"Neighbour", WS_POPUP, x, y, width, height, nullptr, nullptr,
+                                 windowClass.hInstance, nullptr);
     if (!g_window)
         return "error: no window";
     ::ShowWindow(g_window, SW_SHOWNOACTIVATE);
@@ -80,6 +90,18 @@ std::string Restack(HWND after)
         return "error: no window open";
     ::SetWindowPos(g_window, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     return "ok";
+}
+
+std::string OverlayAbove()
+{
+    const HWND overlay = ::FindWindowW(nullptr, kOverlayTitle);
+    if (!overlay || !g_window)
+        return "error: the overlay's window and this one must both be open";
+    for (HWND below = ::GetWindow(overlay, GW_HWNDNEXT); below; below = ::GetWindow(below, GW_HWNDNEXT)) {
+        if (below == g_window)
+            return "ok 1";
+    }
+    return "ok 0";
 }
 
 std::string Overlay()
@@ -131,6 +153,14 @@ std::string Run(const std::string& line)
     }
     if (command == "overlay")
         return Overlay();
+    if (command == "above")
+        return OverlayAbove();
+    if (command == "topmost") {
+        const HWND overlay = ::FindWindowW(nullptr, kOverlayTitle);
+        if (!overlay)
+            return "error: the overlay's window is not open";
+        return ::GetWindowLongW(overlay, GWL_EXSTYLE) & WS_EX_TOPMOST ? "ok 1" : "ok 0";
+    }
     if (command == "screen") {
         std::string answer = "ok";
         for (const int metric : {SM_CXSCREEN, SM_CYSCREEN, SM_CXSIZE, SM_CYSIZE, SM_CXMAXTRACK, SM_CYMAXTRACK})

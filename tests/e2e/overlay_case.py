@@ -58,8 +58,9 @@ class OverlayCase(unittest.TestCase):
 
     # What frame mode shows: the picture beneath, unchanged, inside a one-pixel dark-green
     # line, and "History" near the lower-left corner.
-    def frame_problems(self, shot, client, label=True):
-        """label: True when "History" must show, False when nothing may, None when either goes."""
+    def frame_problems(self, shot, client, label=True, unjudged=None):
+        """label: True when "History" must show, False when nothing may, None when either goes.
+        unjudged: a part of the inside not looked at, where Wine draws what Windows does not."""
         problems = []
         visible = client.intersection(self.display.rect)
         beneath = self.backdrop.picture
@@ -73,7 +74,8 @@ class OverlayCase(unittest.TestCase):
         inside = client.inset(1).intersection(visible)
         changed = [(x, y) for y in range(inside.top, inside.bottom)
                    if differing(shot, beneath, y, inside.left, inside.right)
-                   for x in range(inside.left, inside.right) if shot.pixel(x, y) != beneath.pixel(x, y)]
+                   for x in range(inside.left, inside.right) if shot.pixel(x, y) != beneath.pixel(x, y)
+                   and not (unjudged and unjudged.contains(x, y))]
         if label is False and changed:
             problems.append(f"{len(changed)} pixels inside the line hide what lies beneath, "
                             f"e.g. {changed[0]}")
@@ -194,8 +196,8 @@ class OverlayCase(unittest.TestCase):
         return runs
 
     # Waiting for a state: the screen is read until it shows the state and holds still.
-    def wait_for_frame(self, client, label=True, timeout=5):
-        return self._wait_for_state(client, lambda shot: self.frame_problems(shot, client, label),
+    def wait_for_frame(self, client, label=True, timeout=5, unjudged=None):
+        return self._wait_for_state(client, lambda shot: self.frame_problems(shot, client, label, unjudged),
                                     "frame mode", timeout)
 
     def wait_for_mosaic(self, client, timeout=5):

@@ -4,7 +4,7 @@ import subprocess
 import time
 import unittest
 
-from desktop import LABEL_TEXT_COLOR, Mouse, built, wait_for, windows_path, wine
+from desktop import LABEL_TEXT_COLOR, Mouse, built, visible_windows, wait_for, windows_path, wine
 from overlay_case import OverlayCase
 
 HISTORY_URL = "https://tessaro.example.com/blog/history"
@@ -30,10 +30,27 @@ class HistoryLabel(OverlayCase):
         x, y, _ = next(p for p in shot.pixels(client) if p[2] == color)
         Mouse.click(x, y)
 
+    def register_chrome(self, path):
+        wine("reg", "add", APP_PATHS_KEY, "/ve", "/d", windows_path(path), "/f", stdout=subprocess.DEVNULL)
+        self.addCleanup(wine, "reg", "delete", APP_PATHS_KEY, "/f", stdout=subprocess.DEVNULL, check=False)
+
+    def click_history_and_expect_nothing(self, tessaro, client, shot):
+        """A click that starts no browser: no window of any kind shows, and the pane works on."""
+        windows = visible_windows()
+        self.click_history(shot, client)
+        time.sleep(1.5)
+        self.assertEqual(visible_windows() - windows, set(), "a window showed")
+        self.wait_for_frame(client)
+        self.assertFalse(self.log.exists())
+        Mouse.double_click(*tessaro.border_point())
+        self.wait_for_mosaic(client)
+        Mouse.click(client.left + client.width // 2, client.top + client.height // 2)
+        self.wait_for_frame(client)
+        self.assertTrue(tessaro.running())
+
     def test_click_on_history_opens_the_blog_page_in_chrome(self):
         chrome = built("TESSARO_CHROME_STANDIN", "tests/support/chrome-stand-in/chrome.exe")
-        wine("reg", "add", APP_PATHS_KEY, "/ve", "/d", windows_path(chrome), "/f", stdout=subprocess.DEVNULL)
-        self.addCleanup(wine, "reg", "delete", APP_PATHS_KEY, "/f", stdout=subprocess.DEVNULL, check=False)
+        self.register_chrome(chrome)
 
         tessaro, client, shot = self.start_with_browser_log()
         self.click_history(shot, client)
@@ -52,11 +69,16 @@ class HistoryLabel(OverlayCase):
 
     def test_click_on_history_without_chrome_changes_nothing(self):
         tessaro, client, shot = self.start_with_browser_log()
-        self.click_history(shot, client)
-        time.sleep(1.5)
-        self.wait_for_frame(client)
-        self.assertTrue(tessaro.running())
-        self.assertFalse(self.log.exists())
+        self.click_history_and_expect_nothing(tessaro, client, shot)
+
+    def test_click_on_history_with_a_chrome_that_cannot_start_shows_nothing(self):
+        # Registered, there, and not a program the system will run: the shell would show a
+        # message box of its own unless told not to.
+        not_a_program = self.folder / "chrome.exe"
+        not_a_program.write_text("not a program\n")
+        self.register_chrome(not_a_program)
+        tessaro, client, shot = self.start_with_browser_log()
+        self.click_history_and_expect_nothing(tessaro, client, shot)
 
 
 if __name__ == "__main__":

@@ -2,7 +2,7 @@
 
 import unittest
 
-from desktop import Mouse, Rect
+from desktop import Mouse, Rect, mul_div, wait_for, xdotool
 from overlay_case import OverlayCase
 
 
@@ -21,6 +21,32 @@ class MoveAndSize(OverlayCase):
         # Where the left line was, the backdrop shows again.
         old_line = Rect(old_client.left, old_client.top, 1, old_client.height)
         self.assertTrue(self.display.grab(old_line).same_as(self.backdrop.picture, old_line))
+
+    def test_move_from_the_system_menu_by_keyboard_ends_mosaic_mode_and_leaves_frame_mode_as_it_is(self):
+        # Alt+Space opens the system menu, M chooses Move, the arrows move the window and Enter
+        # ends the move: no press reaches the pane. Wine offers it as Windows does.
+        for mode in ["frame", "mosaic"]:
+            with self.subTest(mode=mode):
+                tessaro = self.start()
+                before, client = tessaro.window_rect(), tessaro.client_rect()
+                self.show_backdrop(client)
+                self.wait_for_frame(client)
+                if mode == "mosaic":
+                    Mouse.double_click(*tessaro.border_point())
+                    self.wait_for_mosaic(client)
+                xdotool("key", "--delay", 150, "alt+space", "m", *["Right"] * 5, "Return")
+                moved = wait_for(lambda: tessaro.window_rect() != before and tessaro.window_rect(),
+                                 what="the window to move")
+                self.assertGreater(moved.left, before.left)
+                self.assertEqual((moved.top, moved.width, moved.height), (before.top, before.width, before.height))
+                # The picture taken at the old place does not travel with the window. Wine draws
+                # the system menu's button into the corner of a window without a caption while
+                # the menu is open, and in frame mode nothing paints over it; Windows draws none.
+                client = tessaro.client_rect()
+                corner = Rect(client.left, client.top, *[mul_div(24, self.layout.dpi, 96)] * 2)
+                self.wait_for_frame(client, unjudged=corner if mode == "frame" else None)
+                self.assertTrue(tessaro.running())
+                tessaro.kill()
 
     def test_resize_then_double_click_fills_the_new_client_area(self):
         tessaro = self.start()

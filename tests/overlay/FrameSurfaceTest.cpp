@@ -1,3 +1,4 @@
+#include "platform/ScreenUpdate.h"
 #include "platform/framework/CException.h"
 #include "tests/overlay/OverlayProbe.h"
 #include "tests/overlay/ScreenPixels.h"
@@ -396,6 +397,107 @@ INSTANTIATE_TEST_SUITE_P(
                         ::DeleteObject(o.m_frameBitmap);
                         o.m_frameBitmap = static_cast<HBITMAP>(kept);
                     }}),
+    CaseName{});
+
+// What a copy of the screen shows when desktop composition has not yet shown what the
+// double-click drew: the frame's line all round, or the mosaic shown before.
+enum class StillShown { Frame, Mosaic };
+constexpr int kEveryTime = 100;
+
+struct StaleCase {
+    const char* name;
+    bool inMosaicMode;  // the double-click comes in mosaic mode, after a first one
+    StillShown shown;
+    int staleCopies;  // how many copies in a row still show it
+
+    friend void PrintTo(const StaleCase& c, std::ostream* out) { *out << c.name; }
+};
+
+void DrawLine(HDC target, int width, int height)
+{
+    const HBRUSH line = ::CreateSolidBrush(kBorderColor);
+    const RECT all{0, 0, width, height};
+    ::FrameRect(target, &all, line);
+    ::DeleteObject(line);
+}
+
+Picture WithLine(Picture picture)
+{
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            if (x == 0 || y == 0 || x == picture.width - 1 || y == picture.height - 1)
+                picture.words[static_cast<std::size_t>(y) * picture.width + x] = OnScreen(kBorderColor);
+    return picture;
+}
+
+class StaleCopy : public testing::TestWithParam<StaleCase> {};
+
+TEST_P(StaleCopy, IsMadeAgainAfterAWaitAtMostThreeTimesAndTheLastCopyMadeIsScrambled)
+{
+    const StaleCase& c = GetParam();
+    const Backdrop backdrop(Gradient);
+    const Picture beneath = ReadWholeScreen();
+    COverlayProbe overlay;
+    RECT client{};
+    Picture previous;
+    std::vector<std::uint32_t> pixels;
+    int copies = 0;
+    int waits = 0;
+    std::vector<ModalScript::Step> steps{[&] {
+        client = overlay.ClientOnScreen();
+        SeedRandom(kSeed);
+    }};
+    if (c.inMosaicMode) {
+        steps.push_back([&] { SendLeftClicksAt(overlay.OnBorder(0), 2); });
+        steps.push_back([&] { return overlay.m_mosaicShown; });
+    }
+    steps.push_back([&] {
+        if (c.inMosaicMode) {
+            previous = {overlay.m_bufferWidth, overlay.m_bufferHeight, overlay.Pixels()};
+            for (std::uint32_t& word : previous.words)
+                word &= 0x00FFFFFF;
+        }
+        if (c.shown == StillShown::Frame)
+            overlay.m_paneStillShown = DrawLine;
+        else
+            overlay.m_paneStillShown = [&](HDC target, int, int) { DrawPixels(target, previous); };
+        overlay.m_staleCopiesLeft = c.staleCopies;
+        overlay.m_copies = overlay.m_waits = 0;
+        SendLeftClicksAt(overlay.OnBorder(4), 2);
+    });
+    steps.push_back([&] { return overlay.m_mosaicShown && overlay.m_copies > 0; });
+    steps.push_back([&] {
+        copies = overlay.m_copies;
+        waits = overlay.m_waits;
+        pixels = overlay.Pixels();
+        ::PostMessageW(overlay.m_hWnd, WM_COMMAND, IDCANCEL, 0);
+    });
+    ModalScript script(overlay, steps);
+    ASSERT_EQ(overlay.DoModal(), IDCANCEL);
+    ASSERT_TRUE(script.Finished());
+
+    const int expectedCopies = std::min(c.staleCopies, kStaleCopyRetries) + 1;
+    EXPECT_EQ(copies, expectedCopies);
+    EXPECT_EQ(waits, expectedCopies) << "one wait before the first copy and one before each copy made again";
+    const Picture under = Crop(beneath, client);
+    const Picture taken = c.staleCopies <= kStaleCopyRetries ? under
+                          : c.shown == StillShown::Frame     ? WithLine(under)
+                                                             : previous;
+    RandomSource random(kSeed);
+    if (c.inMosaicMode)
+        Scrambled(under, random);  // the first mosaic
+    EXPECT_TRUE(pixels == Scrambled(taken, random)) << "the mosaic is not the scramble of the last copy made";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Copies, StaleCopy,
+    testing::Values(StaleCase{"FreshAtOnce", false, StillShown::Frame, 0},
+                    StaleCase{"FrameStillShownOnce", false, StillShown::Frame, 1},
+                    StaleCase{"FrameStillShownThrice", false, StillShown::Frame, 3},
+                    StaleCase{"FrameStillShownEveryTime", false, StillShown::Frame, kEveryTime},
+                    StaleCase{"FreshAtOnceInMosaicMode", true, StillShown::Mosaic, 0},
+                    StaleCase{"OldMosaicStillShownOnce", true, StillShown::Mosaic, 1},
+                    StaleCase{"OldMosaicStillShownEveryTime", true, StillShown::Mosaic, kEveryTime}),
     CaseName{});
 
 // A uniform area of the key colour comes through the scramble unchanged: shown as it is, it

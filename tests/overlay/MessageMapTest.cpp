@@ -20,8 +20,9 @@ struct Entry {
 using namespace MessageCrackers;
 
 // The overlay's twelve entries in their order; then the capture change, which ends a drag
-// whose mouse another window took, and the background erase, which keeps the dialog's grey
-// off the screen.
+// whose mouse another window took, the background erase, which keeps the dialog's grey off the
+// screen, the move, which ends mosaic mode when the window goes elsewhere, and the system
+// command, for "Always on top".
 const Entry kExpected[] = {
     {"WM_PAINT", WM_PAINT, 0, 0, &NoArguments<&COverlayProbe::OnPaint>},
     {"WM_QUERYDRAGICON", WM_QUERYDRAGICON, 0, 0, &NoArgumentsWithResult<&COverlayProbe::OnQueryDragIcon>},
@@ -37,6 +38,8 @@ const Entry kExpected[] = {
     {"WM_CTLCOLOR", WM_CTLCOLOR, 0, 0, &CtlColor<&COverlayProbe::OnCtlColor>},
     {"WM_CAPTURECHANGED", WM_CAPTURECHANGED, 0, 0, &WindowFromLParam<&COverlayProbe::OnCaptureChanged>},
     {"WM_ERASEBKGND", WM_ERASEBKGND, 0, 0, &EraseBkgnd<&COverlayProbe::OnEraseBkgnd>},
+    {"WM_MOVE", WM_MOVE, 0, 0, &Position<&COverlayProbe::OnMove>},
+    {"WM_SYSCOMMAND", WM_SYSCOMMAND, 0, 0, &SystemCommand<&COverlayProbe::OnSysCommand>},
 };
 
 TEST(MessageMap, HoldsTheOverlaysEntriesInOrderOverTheExtendedDialogsMap)

@@ -17,6 +17,23 @@ BOOL COverlayProbe::OnInitDialog()
     return CTessaroDlg::OnInitDialog();
 }
 
+bool COverlayProbe::CopyScreen(HDC target, int width, int height, const RECT& source)
+{
+    ++m_copies;
+    const bool copied = CTessaroDlg::CopyScreen(target, width, height, source);
+    if (m_staleCopiesLeft > 0) {
+        --m_staleCopiesLeft;
+        m_paneStillShown(target, width, height);
+    }
+    return copied;
+}
+
+void COverlayProbe::WaitUntilDrawnOnScreen()
+{
+    ++m_waits;
+    CTessaroDlg::WaitUntilDrawnOnScreen();
+}
+
 HWND COverlayProbe::Label() const
 {
     return ::GetDlgItem(m_hWnd, IDC_LABEL);

@@ -3,6 +3,7 @@
 #include "overlay/TessaroDlg.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 // The overlay as the program runs it, with its state and operations in reach of the tests
@@ -23,10 +24,12 @@ public:
     using CTessaroDlg::OnLButtonDown;
     using CTessaroDlg::OnLButtonUp;
     using CTessaroDlg::OnMouseMove;
+    using CTessaroDlg::OnMove;
     using CTessaroDlg::OnOkCommand;
     using CTessaroDlg::OnPaint;
     using CTessaroDlg::OnQueryDragIcon;
     using CTessaroDlg::OnSize;
+    using CTessaroDlg::OnSysCommand;
 
     using CTessaroDlg::m_appIcon;
     using CTessaroDlg::m_bufferHeight;
@@ -58,6 +61,13 @@ public:
     // another point, far enough from the others that clicks there do not pair up.
     POINT OnBorder(int n = 0) const;
 
+    // A screen that still shows the pane, as desktop composition may hand it to a copy: drawn
+    // over each of the capture's next m_staleCopiesLeft copies of the screen.
+    std::function<void(HDC target, int width, int height)> m_paneStillShown;
+    int m_staleCopiesLeft = 0;
+    int m_copies = 0;  // copies of the screen the capture made
+    int m_waits = 0;   // waits for drawing to reach the screen
+
     bool m_layeredBeforeSetUp = false;  // made layered just before OnInitDialog runs
     int m_erasures = 0;                  // background erasures of the dialog
     std::vector<HDC> m_iconErasures;     // WM_ICONERASEBKGND, with the DC it came with
@@ -65,6 +75,8 @@ public:
 
 protected:
     BOOL OnInitDialog() override;
+    bool CopyScreen(HDC target, int width, int height, const RECT& source) override;
+    void WaitUntilDrawnOnScreen() override;
 
     DECLARE_MESSAGE_MAP()
 

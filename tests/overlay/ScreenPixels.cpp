@@ -66,6 +66,13 @@ Picture ReadPixels(HDC dc, const RECT& area)
     return picture;
 }
 
+void DrawPixels(HDC dc, const Picture& picture)
+{
+    const BITMAPINFO info = TopDown32(picture.width, picture.height);
+    ::SetDIBitsToDevice(dc, 0, 0, picture.width, picture.height, 0, 0, 0, picture.height, picture.words.data(),
+                        &info, DIB_RGB_COLORS);
+}
+
 Picture ReadScreen(const RECT& area)
 {
     const HDC screen = ::GetDC(nullptr);

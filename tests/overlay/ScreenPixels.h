@@ -25,6 +25,8 @@ Picture Crop(const Picture& picture, const RECT& area);
 
 // What a device context holds in the rectangle, read through a 32-bit DIB.
 Picture ReadPixels(HDC dc, const RECT& area);
+// Draws the picture into a device context at (0, 0).
+void DrawPixels(HDC dc, const Picture& picture);
 // What is on the screen in the rectangle (screen coordinates), or on all of it.
 Picture ReadScreen(const RECT& area);
 Picture ReadWholeScreen();

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <ostream>
+#include <vector>
 
 namespace {
 
@@ -79,6 +81,15 @@ void Paint(Scene& s)
 {
     ::InvalidateRect(s.overlay.m_hWnd, nullptr, FALSE);
     ::UpdateWindow(s.overlay.m_hWnd);
+}
+
+// Moved as the system menu's Move or a key moves it: no press, size kept.
+void MoveWindowBy(Scene& s, int dx, int dy)
+{
+    RECT window;
+    ::GetWindowRect(s.overlay.m_hWnd, &window);
+    ::SetWindowPos(s.overlay.m_hWnd, nullptr, window.left + dx, window.top + dy, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Nothing(Scene&) {}
@@ -241,6 +252,17 @@ INSTANTIATE_TEST_SUITE_P(
                      Send(s, WM_MOUSEMOVE);
                  },
                  {}},
+        // window moved (OnMove)
+        StateRow{"MoveInMosaicModeReturnsToFrameModeAsAPressDoes", EnterMosaic,
+                 [](Scene& s) { MoveWindowBy(s, 17, 9); },
+                 {.mosaicShown = false, .labelVisible = true, .invalidated = Invalidated::WithoutErase,
+                  .moved = {17, 9}}},
+        StateRow{"MoveOfOneSideAloneInMosaicModeCountsAsAMove", EnterMosaic,
+                 [](Scene& s) { MoveWindowBy(s, 0, -6); },
+                 {.mosaicShown = false, .labelVisible = true, .invalidated = Invalidated::WithoutErase,
+                  .moved = {0, -6}}},
+        StateRow{"MoveInFrameModeChangesNothing", Nothing, [](Scene& s) { MoveWindowBy(s, 17, 9); },
+                 {.moved = {17, 9}}},
         // double-click (OnLButtonDblClk)
         StateRow{"DoubleClickInFrameModeEntersMosaicModeAndHidesTheLabel", Nothing, EnterMosaic,
                  {.mosaicShown = true, .labelVisible = false, .invalidated = Invalidated::WithErase}},
@@ -253,6 +275,40 @@ INSTANTIATE_TEST_SUITE_P(
         StateRow{"CaptureTakenByAnotherWindowWithoutADragChangesNothing", Nothing,
                  [](Scene& s) { ::SetCapture(s.other); }, {.capture = Capture::Other}}),
     CaseName{});
+
+// Minimising moves the window too; it comes back where it was, and so does the picture.
+TEST(StateTable, MinimiseAndRestoreInMosaicModeKeepTheMosaic)
+{
+    COverlayProbe overlay;
+    RECT before{};
+    RECT minimised{};
+    RECT restored{};
+    std::vector<std::uint32_t> picture;
+    std::vector<std::uint32_t> pictureAfter;
+    bool mosaic = false;
+    bool labelVisible = true;
+    ModalScript script(overlay, {[&] {
+        ::SendMessageW(overlay.m_hWnd, WM_LBUTTONDBLCLK, 0, 0);
+        picture = overlay.Pixels();
+        ::GetWindowRect(overlay.m_hWnd, &before);
+        ::ShowWindow(overlay.m_hWnd, SW_MINIMIZE);
+        ::GetWindowRect(overlay.m_hWnd, &minimised);
+        ::ShowWindow(overlay.m_hWnd, SW_RESTORE);
+        ::GetWindowRect(overlay.m_hWnd, &restored);
+        mosaic = overlay.m_mosaicShown;
+        labelVisible = ::IsWindowVisible(overlay.Label());
+        pictureAfter = overlay.Pixels();
+        ::PostMessageW(overlay.m_hWnd, WM_COMMAND, IDCANCEL, 0);
+    }});
+    ASSERT_EQ(overlay.DoModal(), IDCANCEL);
+    ASSERT_TRUE(script.Finished());
+
+    EXPECT_NE(minimised.left, before.left) << "minimising did not move the window";
+    EXPECT_TRUE(::EqualRect(&restored, &before));
+    EXPECT_TRUE(mosaic);
+    EXPECT_FALSE(labelVisible);
+    EXPECT_TRUE(pictureAfter == picture);
+}
 
 TEST(StateTable, ConstructionStartsInFrameModeWithNothingPendingAndNoDrag)
 {

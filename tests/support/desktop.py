@@ -305,6 +305,13 @@ class Mouse:
         xdotool(*gesture)
 
 
+def visible_windows():
+    """The X windows on the display that are mapped and viewable: every window a user can see."""
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", ""], stdout=subprocess.PIPE,
+                           stderr=subprocess.DEVNULL, text=True).stdout.split()
+    return {int(w) for w in found}
+
+
 def press_key(name):
     xdotool("key", name)
 

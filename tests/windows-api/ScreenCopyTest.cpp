@@ -1,8 +1,10 @@
+#include "platform/ScreenUpdate.h"
 #include "platform/Wine.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/ScreenTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <versionhelpers.h>
 
 #include <cstdint>
 #include <optional>
@@ -91,7 +93,11 @@ INSTANTIATE_TEST_SUITE_P(
                     BlockCase{"AcrossAWindowsBottomRightCorner", Offset(kPatternRect, 60, 44)}),
     CaseName{});
 
-TEST_F(ScreenCopy, LeavesLayeredWindowsOut)
+// A plain copy (SRCCOPY, no CAPTUREBLT) left layered windows out only while Windows drew the
+// desktop without composition. Windows 8 and later always compose it and are reported to hand
+// the copy the composed picture, layered windows' own pixels included; Wine does the same. So
+// nothing of the overlay may be on the screen when it copies: it clears the frame first.
+TEST_F(ScreenCopy, TakesInTheOpaquePixelsOfLayeredWindowsWhereTheDesktopIsComposed)
 {
     TestWindow overlay(kOverlayRect, [](HDC dc, int width, int height) {
         FillWith(dc, {0, 0, width, height}, kLine);
@@ -106,13 +112,17 @@ TEST_F(ScreenCopy, LeavesLayeredWindowsOut)
 
     const std::vector<std::uint32_t> words = CopyScreen(corner, 2, 2);
 
-    // Wine differs: its screen copies include the opaque pixels of layered windows.
-    const COLORREF onTheLine = RunningUnderWine() ? kLine : ExpectedAt(corner);
+    // Wine reports Windows 7, and copies as Windows 8 does.
+    const COLORREF onTheLine = RunningUnderWine() || IsWindows8OrGreater() ? kLine : ExpectedAt(corner);
     EXPECT_EQ(words[0], RgbWord(onTheLine));
     EXPECT_EQ(words[3], RgbWord(ExpectedAt(inside))) << "key-coloured pixels show what lies beneath";
 }
 
-TEST_F(ScreenCopy, DrawingReachesTheScreenOnceTheThreadLooksAtItsQueue)
+// What the program waits for before it copies: its own drawing on the screen. Where the
+// desktop is composed, the composition under way when the drawing was flushed may already have
+// taken its picture, so a copy right after the wait can still show what was there before; the
+// capture then waits and copies again, a few times at most, as this test does.
+TEST_F(ScreenCopy, DrawingIsOnTheScreenAfterTheProgramsWaitAtMostAFewCompositionsLater)
 {
     const POINT point{kPatternRect.left + 5, kPatternRect.top + 5};
     // A message still waiting, as in a handler of a double-click.
@@ -128,8 +138,17 @@ TEST_F(ScreenCopy, DrawingReachesTheScreenOnceTheThreadLooksAtItsQueue)
     if (RunningUnderWine()) {
         EXPECT_EQ(CopyScreen(point, 1, 1)[0], RgbWord(ExpectedAt(point)));
     }
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
-    EXPECT_EQ(CopyScreen(point, 1, 1)[0], RgbWord(kKey));
+    WaitUntilDrawnOnScreen();
+    std::uint32_t copied = CopyScreen(point, 1, 1)[0];
+    int waitsAgain = 0;
+    for (; copied != RgbWord(kKey) && waitsAgain < kStaleCopyRetries; ++waitsAgain) {
+        WaitUntilDrawnOnScreen();
+        copied = CopyScreen(point, 1, 1)[0];
+    }
+    EXPECT_EQ(copied, RgbWord(kKey));
+    if (RunningUnderWine()) {
+        EXPECT_EQ(waitsAgain, 0) << "under Wine the drawing is on the screen after the first wait";
+    }
 }
 
 }  // namespace
