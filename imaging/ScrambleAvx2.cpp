@@ -1,4 +1,4 @@
-// The scramble with AVX2, for x86-64 processors that have it (checked at run time).
+// The scramble with AVX2, for x86 processors that have it, 64- or 32-bit (checked at run time).
 //
 // Pass 1 takes eight blocks (three rows of 24 pixels) at a time: their sums, averages and
 // comparisons in vectors. When all 72 pixels differ from their averages, their 72 draws come
@@ -13,7 +13,7 @@
 // and its pixels move once.
 #include "imaging/ScramblePathInternals.h"
 
-#if defined(__x86_64__)
+#if defined(__x86_64__) || defined(__i386__)
 
 #include <immintrin.h>
 

@@ -7,7 +7,7 @@
 // in the same state; ScramblePixels takes the fastest one the processor can run.
 enum class ScramblePath {
     kPortable,  // plain C++, for every processor
-    kAvx2,      // x86-64 with AVX2, chosen at run time
+    kAvx2,      // x86 (64- or 32-bit) with AVX2, chosen at run time
 };
 
 // Every path, for the tests and benchmarks that run each one.

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#if defined(__x86_64__)
+#if defined(__x86_64__) || defined(__i386__)
 #include <cpuid.h>
 #endif
 
@@ -166,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, ScrambleOnEveryPath, testing::ValuesIn(kScramble
                              return std::string(ScramblePathName(info.param));
                          });
 
-#if defined(__x86_64__)
+#if defined(__x86_64__) || defined(__i386__)
 // Asked of the processor directly, so that a wrong answer cannot quietly skip the AVX2 tests:
 // AVX2 (leaf 7, EBX bit 5) and the system saving the YMM registers (XCR0 bits 1 and 2).
 TEST(ScramblePaths, Avx2PathIsOfferedExactlyWhereTheProcessorAndSystemRunAvx2)
