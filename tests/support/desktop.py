@@ -316,6 +316,19 @@ def press_key(name):
     xdotool("key", name)
 
 
+def processes_named(name):
+    """The ids of the processes whose name is that of the program NAME, as the kernel keeps it
+    (its first 15 characters)."""
+    pids = set()
+    for comm in Path("/proc").glob("[0-9]*/comm"):
+        try:
+            if comm.read_text().rstrip("\n") == name[:15]:
+                pids.add(int(comm.parent.name))
+        except (OSError, ValueError):
+            pass  # a process that ended meanwhile
+    return pids
+
+
 def wait_for(condition, timeout=5.0, interval=0.02, what="the condition"):
     """Polls condition until it gives a true value, which it returns; fails after timeout."""
     deadline = time.monotonic() + timeout
@@ -393,11 +406,13 @@ class Tessaro:
 
     def __init__(self, env=None):
         exe = built("TESSARO_EXE", "app/Tessaro.exe")
+        self._name = exe.name
+        self._earlier = processes_named(exe.name)
         self.process = subprocess.Popen([str(WINE_EXEC), str(exe)], env={**os.environ, **(env or {})},
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.pid = self.process.pid
         self._layout = self._border = None
         try:
+            self.pid = wait_for(self._started_process, timeout=20, what="Tessaro's process")
             self.window_id = wait_for(self._find_window, timeout=20, what="Tessaro's window")
         except BaseException:
             self.kill()
@@ -416,9 +431,20 @@ class Tessaro:
                                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True).stdout.split()
         return [int(w) for w in found]
 
-    def _find_window(self):
+    def _started_process(self):
+        """The process that runs Tessaro.exe. 64-bit Wine runs a 64-bit program in the process it
+        was started as, but starts a 32-bit one in a process of Wine's 32-bit loader, which the
+        first process then waits for."""
+        self._check_running()
+        started = processes_named(self._name) - self._earlier
+        return min(started) if started else None
+
+    def _check_running(self):
         if self.process.poll() is not None:
             raise AssertionError(f"Tessaro.exe ended with status {self.process.returncode} before its window showed")
+
+    def _find_window(self):
+        self._check_running()
         windows = [w for w in self.windows() if self._is_viewable(w)]
         return windows[0] if windows else None
 
