@@ -10,11 +10,19 @@ else()
 endif()
 include(GoogleTest)
 
-# tessaro_add_test(NAME SOURCES... [LIBRARIES libs...] [LABELS labels...])
+# tessaro_add_test(NAME SOURCES... [WHOLE_UNDER_WINE] [LIBRARIES libs...] [LABELS labels...])
+# WHOLE_UNDER_WINE: a program of pure code, which needs no process of its own for each case,
+# runs as one test under Wine, where every start costs time (most where 32-bit code is
+# emulated); its output names any case that fails.
 function(tessaro_add_test name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;LIBRARIES;LABELS")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "WHOLE_UNDER_WINE" "" "SOURCES;LIBRARIES;LABELS")
   add_executable(${name} ${arg_SOURCES} ${arg_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE ${arg_LIBRARIES} GTest::gmock GTest::gtest_main)
+  if(arg_WHOLE_UNDER_WINE AND CMAKE_CROSSCOMPILING)
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES LABELS "${arg_LABELS}")
+    return()
+  endif()
   # Windows tests share one display and one mouse, so they never run side by side.
   set(lock)
   if(CMAKE_CROSSCOMPILING)
