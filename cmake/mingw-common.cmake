@@ -18,7 +18,8 @@ if(NOT CMAKE_HOST_WIN32)
 endif()
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 # Elsewhere than on Windows the tests run through Wine (64-bit Wine runs the i686 build too,
-# where the kernel runs 32-bit code); scripts/wine-session prepares its prefix and display.
+# its 32-bit code emulated where the kernel runs none); scripts/wine-session prepares its
+# prefix and display.
 if(NOT CMAKE_HOST_WIN32)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-exec)
 endif()
