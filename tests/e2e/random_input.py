@@ -26,13 +26,12 @@ from pathlib import Path
 
 from desktop import (BORDER_COLOR, LABEL_TEXT_COLOR, WINE_EXEC, Backdrop, Display, Rect, Tessaro,
                      built, wait_for, wine)
+from memory_watch import MemoryWatch
 from overlay_case import ACROSS_ROWS, ALONG_ROWS, OverlayCase, differing
 
 FRAME, MOSAIC = "frame", "mosaic"
 ENDING_KEYS = ["Return", "Escape", "alt+F4"]
 NEIGHBOUR_COLOR = (90, 20, 140)
-MEMORY_SLACK_KIB = 4096
-WARM_UP_MOSAICS = 2  # mosaic entries at a size before the memory is read: the heap fills
 SETTLE_TIMEOUT = 5.0
 # Two presses closer than this may pair up into a double-click (Windows: 4 pixels, 500 ms).
 PRESS_SPACING = 6
@@ -311,9 +310,7 @@ class RandomRun:
         self.model.recorded = self.model.client.width, self.model.client.height
         self.model.neighbour = self.neighbour_rect
         self.run_mosaics = 0
-        self.warm_from = 0
-        self.baseline = None
-        self.largest = (0, 0)
+        self.memory_watch = MemoryWatch(self.memory)
 
     def run(self):
         self.log(f"random input: seed {self.seed}, {self.target} events, a check every {self.burst}")
@@ -843,25 +840,10 @@ class RandomRun:
         except (AttributeError, FileNotFoundError):
             raise RunFailed(f"Tessaro.exe ended with status {self.tessaro.process.wait()} "
                             "though no ending key was sent") from None
-        # A larger window needs more memory (the frame bitmap, the pixel buffer, Wine's copies
-        # of the window and its X images), and the heap keeps what it once held: the memory is
-        # measured again after a warm-up whenever the window reaches a new largest size.
-        client = m.client
-        largest = (max(self.largest[0], client.width * client.height),
-                   max(self.largest[1], m.window.width * m.window.height))
-        if largest != self.largest:
-            self.largest = largest
-            self.baseline = None
-            self.warm_from = self.run_mosaics
-        if self.baseline is None:
-            if self.run_mosaics - self.warm_from >= WARM_UP_MOSAICS:
-                self.baseline = kib
-                self.memory.append([kib, kib])
-            return
-        self.memory[-1][1] = kib
-        if kib - self.baseline > MEMORY_SLACK_KIB:
-            raise RunFailed(f"resident memory grew by {kib - self.baseline} KiB since the warm-up at this window's "
-                            f"size ({self.baseline} KiB then, {kib} KiB now)")
+        failure = self.memory_watch.read(kib, m.client.width * m.client.height, m.window.width * m.window.height,
+                                         self.run_mosaics)
+        if failure:
+            raise RunFailed(failure)
 
 
 def main(argv=None):

@@ -1,0 +1,57 @@
+"""The random-input run's memory judgement, on readings of a real run and of a leak."""
+
+import unittest
+
+from memory_watch import CHECKS_OVER_TO_FAIL, SLACK_KIB, WARM_UP_MOSAICS, MemoryWatch
+
+CLIENT, WINDOW = 908 * 413, 918 * 423
+MIB = 1024
+
+
+def watch_after_warm_up(baseline):
+    watch = MemoryWatch([])
+    for mosaics in range(WARM_UP_MOSAICS + 1):
+        assert watch.read(baseline, CLIENT, WINDOW, mosaics) is None
+    return watch
+
+
+def failures(watch, readings, mosaics=WARM_UP_MOSAICS):
+    return [failure for kib in readings if (failure := watch.read(kib, CLIENT, WINDOW, mosaics))]
+
+
+class MemoryWatchTest(unittest.TestCase):
+    def test_a_passing_peak_is_no_leak(self):
+        # Seed 2470245688 under Wine: one check 4460 KiB over the warm-up at 905 x 323, given
+        # back by the next.
+        watch = watch_after_warm_up(23356)
+        self.assertEqual(failures(watch, [23400, 24900, 25348, 26540, 27816, 26540, 25712, 23868, 24064]), [])
+        self.assertEqual(watch.warm_ups, [[23356, 24064]])
+
+    def test_memory_that_stays_over_the_slack_fails(self):
+        cases = {
+            "a bitmap of the window kept at every mosaic": [20000 + i * 1450 for i in range(1, 8)],
+            "a plateau the heap never gives back": [20000 + SLACK_KIB + 1] * CHECKS_OVER_TO_FAIL,
+            "a peak that falls back to just over the slack": [20000 + SLACK_KIB + 2000, 20000 + SLACK_KIB + 1,
+                                                              20000 + SLACK_KIB + 1],
+        }
+        for name, readings in cases.items():
+            with self.subTest(name):
+                found = failures(watch_after_warm_up(20000), readings)
+                self.assertTrue(found, "no failure")
+                self.assertIn(f"for {CHECKS_OVER_TO_FAIL} checks", found[0])
+
+    def test_memory_back_within_the_slack_starts_the_count_again(self):
+        over, within = 20000 + SLACK_KIB + MIB, 20000 + SLACK_KIB
+        readings = [over] * (CHECKS_OVER_TO_FAIL - 1) + [within] + [over] * (CHECKS_OVER_TO_FAIL - 1)
+        self.assertEqual(failures(watch_after_warm_up(20000), readings), [])
+
+    def test_a_new_largest_window_warms_up_again(self):
+        watch = watch_after_warm_up(20000)
+        grown = 20000 + SLACK_KIB + 4 * MIB
+        for mosaics in range(10, 10 + WARM_UP_MOSAICS + CHECKS_OVER_TO_FAIL + 1):
+            self.assertIsNone(watch.read(grown, 2 * CLIENT, 2 * WINDOW, mosaics))
+        self.assertEqual(watch.warm_ups, [[20000, 20000], [grown, grown]])
+
+
+if __name__ == "__main__":
+    unittest.main()
