@@ -624,10 +624,18 @@ class RandomRun:
         else:
             window = self.settle_geometry(list(outcomes.values()))
         grip = next(g for g, w in outcomes.items() if w == window)
-        sizes = [self.sized(m.window, grip, start, self.clamp(p)).inset(self.border) if grip != "none"
-                 else m.client for p in points]
+        windows = [self.sized(m.window, grip, start, self.clamp(p)) if grip != "none" else m.window for p in points]
+        sizes = [w.inset(self.border) for w in windows]
+        origins = [(w.left, w.top) for w in windows]
+        origin = m.window.left, m.window.top
         m.window = window
         self.sized_through([(c.width, c.height) for c in sizes])
+        # A left or top edge that moves the inside leaves mosaic mode even where the inside has
+        # no width or height, which no size change reports.
+        if origins[-1] != origin:
+            self.become({FRAME})
+        elif any(o != origin for o in origins[:-1]):
+            self.become({FRAME} | m.modes)
         self.settle()
 
     def sized_through(self, sizes):
