@@ -317,12 +317,13 @@ def press_key(name):
 
 
 def processes_named(name):
-    """The ids of the processes whose name is that of the program NAME, as the kernel keeps it
-    (its first 15 characters)."""
+    """The ids of this session's processes whose name is that of the program NAME, as the
+    kernel keeps it (its first 15 characters). Another session's Wine runs its own."""
+    prefix = f"WINEPREFIX={os.environ.get('WINEPREFIX', '')}\0".encode()
     pids = set()
     for comm in Path("/proc").glob("[0-9]*/comm"):
         try:
-            if comm.read_text().rstrip("\n") == name[:15]:
+            if comm.read_text().rstrip("\n") == name[:15] and prefix in (comm.parent / "environ").read_bytes():
                 pids.add(int(comm.parent.name))
         except (OSError, ValueError):
             pass  # a process that ended meanwhile
