@@ -246,5 +246,5 @@ class OverlayCase(unittest.TestCase):
         result = wine(helper, command, stdout=subprocess.PIPE, text=True, check=False)
         if result.returncode == 3:
             return None
-        self.assertEqual(result.returncode, 0, f"task-manager {command} failed")
+        self.assertEqual(result.returncode, 0, f"task-manager {command} failed: {result.stderr.strip()}")
         return result.stdout.strip()

@@ -342,9 +342,14 @@ def wait_for(condition, timeout=5.0, interval=0.02, what="the condition"):
         time.sleep(interval)
 
 
-def wine(*args, **kwargs):
-    """Runs a Windows program of the session to its end."""
-    return subprocess.run([str(WINE_EXEC), *map(str, args)], **{"check": True, **kwargs})
+def wine(*args, check=True, **kwargs):
+    """Runs a Windows program of the session to its end; with check, a failure names the
+    program, its status and what it wrote to its error output."""
+    result = subprocess.run([str(WINE_EXEC), *map(str, args)], **{"stderr": subprocess.PIPE, "text": True, **kwargs})
+    if check and result.returncode:
+        raise AssertionError(f"{' '.join(map(str, args))} ended with status {result.returncode}: "
+                             f"{(result.stderr or '').strip() or 'no error output'}")
+    return result
 
 
 def built(variable, default):
