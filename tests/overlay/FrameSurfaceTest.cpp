@@ -1,4 +1,3 @@
-#include "platform/ScreenUpdate.h"
 #include "platform/framework/CException.h"
 #include "tests/overlay/OverlayProbe.h"
 #include "tests/overlay/ScreenPixels.h"
@@ -409,6 +408,9 @@ struct StaleCase {
     bool inMosaicMode;  // the double-click comes in mosaic mode, after a first one
     StillShown shown;
     int staleCopies;  // how many copies in a row still show it
+    // The copies the capture makes: a composition that lags by up to three compositions still
+    // gives a fresh picture, and one that never catches up costs no more than four copies.
+    int copiesMade;
 
     friend void PrintTo(const StaleCase& c, std::ostream* out) { *out << c.name; }
 };
@@ -476,13 +478,12 @@ TEST_P(StaleCopy, IsMadeAgainAfterAWaitAtMostThreeTimesAndTheLastCopyMadeIsScram
     ASSERT_EQ(overlay.DoModal(), IDCANCEL);
     ASSERT_TRUE(script.Finished());
 
-    const int expectedCopies = std::min(c.staleCopies, kStaleCopyRetries) + 1;
-    EXPECT_EQ(copies, expectedCopies);
-    EXPECT_EQ(waits, expectedCopies) << "one wait before the first copy and one before each copy made again";
+    EXPECT_EQ(copies, c.copiesMade);
+    EXPECT_EQ(waits, c.copiesMade) << "one wait before the first copy and one before each copy made again";
     const Picture under = Crop(beneath, client);
-    const Picture taken = c.staleCopies <= kStaleCopyRetries ? under
-                          : c.shown == StillShown::Frame     ? WithLine(under)
-                                                             : previous;
+    const Picture taken = c.staleCopies < c.copiesMade   ? under
+                          : c.shown == StillShown::Frame ? WithLine(under)
+                                                         : previous;
     RandomSource random(kSeed);
     if (c.inMosaicMode)
         Scrambled(under, random);  // the first mosaic
@@ -491,13 +492,15 @@ TEST_P(StaleCopy, IsMadeAgainAfterAWaitAtMostThreeTimesAndTheLastCopyMadeIsScram
 
 INSTANTIATE_TEST_SUITE_P(
     Copies, StaleCopy,
-    testing::Values(StaleCase{"FreshAtOnce", false, StillShown::Frame, 0},
-                    StaleCase{"FrameStillShownOnce", false, StillShown::Frame, 1},
-                    StaleCase{"FrameStillShownThrice", false, StillShown::Frame, 3},
-                    StaleCase{"FrameStillShownEveryTime", false, StillShown::Frame, kEveryTime},
-                    StaleCase{"FreshAtOnceInMosaicMode", true, StillShown::Mosaic, 0},
-                    StaleCase{"OldMosaicStillShownOnce", true, StillShown::Mosaic, 1},
-                    StaleCase{"OldMosaicStillShownEveryTime", true, StillShown::Mosaic, kEveryTime}),
+    testing::Values(StaleCase{"FreshAtOnce", false, StillShown::Frame, 0, 1},
+                    StaleCase{"FrameStillShownOnce", false, StillShown::Frame, 1, 2},
+                    StaleCase{"FrameStillShownTwice", false, StillShown::Frame, 2, 3},
+                    StaleCase{"FrameStillShownThrice", false, StillShown::Frame, 3, 4},
+                    StaleCase{"FrameStillShownEveryTime", false, StillShown::Frame, kEveryTime, 4},
+                    StaleCase{"FreshAtOnceInMosaicMode", true, StillShown::Mosaic, 0, 1},
+                    StaleCase{"OldMosaicStillShownOnce", true, StillShown::Mosaic, 1, 2},
+                    StaleCase{"OldMosaicStillShownThrice", true, StillShown::Mosaic, 3, 4},
+                    StaleCase{"OldMosaicStillShownEveryTime", true, StillShown::Mosaic, kEveryTime, 4}),
     CaseName{});
 
 // A uniform area of the key colour comes through the scramble unchanged: shown as it is, it

@@ -276,19 +276,43 @@ INSTANTIATE_TEST_SUITE_P(
                  [](Scene& s) { ::SetCapture(s.other); }, {.capture = Capture::Other}}),
     CaseName{});
 
-// Minimising moves the window too; it comes back where it was, and so does the picture.
-TEST(StateTable, MinimiseAndRestoreInMosaicModeKeepTheMosaic)
+struct PlaceCase {
+    const char* name;
+    // Where the client area's corner is put on the screen; empty: where the window opened.
+    std::optional<POINT> clientCorner;
+
+    friend void PrintTo(const PlaceCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class MinimiseAndRestore : public testing::TestWithParam<PlaceCase> {};
+
+// Minimising moves the window too; it comes back where it was, and so does the picture. Left
+// of or above the primary monitor the corner that WM_MOVE reports is negative.
+TEST_P(MinimiseAndRestore, InMosaicModeKeepTheMosaic)
 {
+    const PlaceCase& c = GetParam();
     COverlayProbe overlay;
+    RECT placed{};
     RECT before{};
     RECT minimised{};
     RECT restored{};
     std::vector<std::uint32_t> picture;
     std::vector<std::uint32_t> pictureAfter;
     bool mosaic = false;
+    bool mosaicBefore = false;
     bool labelVisible = true;
     ModalScript script(overlay, {[&] {
+        if (c.clientCorner) {
+            const RECT client = overlay.ClientOnScreen();
+            RECT window;
+            ::GetWindowRect(overlay.m_hWnd, &window);
+            ::SetWindowPos(overlay.m_hWnd, nullptr, window.left + c.clientCorner->x - client.left,
+                           window.top + c.clientCorner->y - client.top, 0, 0,
+                           SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+        placed = overlay.ClientOnScreen();
         ::SendMessageW(overlay.m_hWnd, WM_LBUTTONDBLCLK, 0, 0);
+        mosaicBefore = overlay.m_mosaicShown;
         picture = overlay.Pixels();
         ::GetWindowRect(overlay.m_hWnd, &before);
         ::ShowWindow(overlay.m_hWnd, SW_MINIMIZE);
@@ -303,12 +327,25 @@ TEST(StateTable, MinimiseAndRestoreInMosaicModeKeepTheMosaic)
     ASSERT_EQ(overlay.DoModal(), IDCANCEL);
     ASSERT_TRUE(script.Finished());
 
+    if (c.clientCorner) {
+        ASSERT_EQ(placed.left, c.clientCorner->x) << "the window was not put there";
+        ASSERT_EQ(placed.top, c.clientCorner->y) << "the window was not put there";
+    }
+    ASSERT_TRUE(mosaicBefore);
     EXPECT_NE(minimised.left, before.left) << "minimising did not move the window";
     EXPECT_TRUE(::EqualRect(&restored, &before));
     EXPECT_TRUE(mosaic);
     EXPECT_FALSE(labelVisible);
     EXPECT_TRUE(pictureAfter == picture);
 }
+
+// Partly off the left or the top edge of the primary monitor, as on a monitor left of or
+// above it; each side alone, so that each coordinate is seen negative.
+INSTANTIATE_TEST_SUITE_P(Places, MinimiseAndRestore,
+                         testing::Values(PlaceCase{"WhereTheWindowOpens", std::nullopt},
+                                         PlaceCase{"PartlyOffTheLeftEdge", POINT{-150, 40}},
+                                         PlaceCase{"PartlyOffTheTopEdge", POINT{40, -120}}),
+                         CaseName{});
 
 TEST(StateTable, ConstructionStartsInFrameModeWithNothingPendingAndNoDrag)
 {

@@ -159,19 +159,51 @@ TEST(AlwaysOnTop, StaysOnThroughADrag)
     EXPECT_EQ(state, kOn);
 }
 
+// A keyboard move as the menu's Move starts it, driven from the timer messages that its loop
+// takes in: Right until the window has left its place, then Enter. An arrow moves the cursor,
+// and the window follows with the mouse move that comes of it, as late as the display sends it.
+struct KeyboardMove {
+    RECT start{};
+    int presses = 0;
+};
+thread_local KeyboardMove keyboardMove;
+constexpr int kMostPresses = 50;  // a Move that never moves the window still ends
+
+void CALLBACK PressRightUntilMovedThenEnter(HWND window, UINT, UINT_PTR timer, DWORD)
+{
+    RECT now;
+    ::GetWindowRect(window, &now);
+    const bool moved = now.left != keyboardMove.start.left || now.top != keyboardMove.start.top;
+    if (moved || ++keyboardMove.presses > kMostPresses) {
+        ::KillTimer(window, timer);
+        ::PostMessageW(window, WM_KEYDOWN, VK_RETURN, 0);
+    } else {
+        ::PostMessageW(window, WM_KEYDOWN, VK_RIGHT, 0);
+    }
+}
+
 // The system's own commands still reach the default processing: Close is tried among the
-// ways the program ends; here the window is minimised and restored from the menu's commands.
+// ways the program ends; here the window is minimised and restored from the menu's commands,
+// and moved with Move as the keyboard moves it, with arrow keys and then Enter.
 TEST(SystemCommands, OtherThanAlwaysOnTopGetTheDefaultProcessing)
 {
     COverlayProbe overlay;
     bool minimised = false;
     bool restored = false;
+    RECT before{};
+    RECT moved{};
     AlwaysOnTopState state;
     ModalScript script(overlay, {[&] {
         ::SendMessageW(overlay.m_hWnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
         minimised = ::IsIconic(overlay.m_hWnd);
         ::SendMessageW(overlay.m_hWnd, WM_SYSCOMMAND, SC_RESTORE, 0);
         restored = !::IsIconic(overlay.m_hWnd);
+        ::GetWindowRect(overlay.m_hWnd, &before);
+        keyboardMove = {before};
+        const UINT_PTR timer = ::SetTimer(overlay.m_hWnd, 0, USER_TIMER_MINIMUM, PressRightUntilMovedThenEnter);
+        ::SendMessageW(overlay.m_hWnd, WM_SYSCOMMAND, SC_MOVE, 0);
+        ::KillTimer(overlay.m_hWnd, timer);  // a swallowed Move leaves it running
+        ::GetWindowRect(overlay.m_hWnd, &moved);
         // A command of the program's own range that is not "Always on top".
         ::SendMessageW(overlay.m_hWnd, WM_SYSCOMMAND, IDM_ALWAYS_ON_TOP + 0x10, 0);
         state = AlwaysOnTopState::Of(overlay.m_hWnd);
@@ -182,6 +214,8 @@ TEST(SystemCommands, OtherThanAlwaysOnTopGetTheDefaultProcessing)
 
     EXPECT_TRUE(minimised);
     EXPECT_TRUE(restored);
+    EXPECT_GT(moved.left, before.left) << "Move did not move the window right";
+    EXPECT_EQ(moved.top, before.top);
     EXPECT_EQ(state, kOff);
 }
 
