@@ -51,7 +51,7 @@ protected:
     // The double-click's steps on either side of its wait for the screen, members of their
     // own so that the latency benchmark times the handler's own code.
     void ClearFrameForCapture();  // enters mosaic mode and draws the frame all in the key colour
-    void TakeMosaic();            // capture, scramble, label hidden; frame mode again on failure
+    void TakeMosaic();            // capture, scramble, label hidden; frame mode and a warning on failure
 
     // The frame surface: m_frameDC with m_frameBitmap selected, and m_pixels, all of
     // m_bufferWidth × m_bufferHeight pixels. Made by OnInitDialog, made again at the client
@@ -67,6 +67,9 @@ protected:
     // pane and count the waits.
     virtual bool CopyScreen(HDC target, int width, int height, const RECT& source);
     virtual void WaitUntilDrawnOnScreen();
+    // Windows' standard sound of a message box of this type (MessageBeep), virtual so that
+    // tests hear it.
+    virtual void PlaySystemSound(UINT type);
 
     HBITMAP m_frameBitmap = nullptr;
     HDC m_frameDC = nullptr;

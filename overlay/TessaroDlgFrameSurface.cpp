@@ -6,6 +6,7 @@
 #include "imaging/ScramblePixels.h"
 #include "imaging/StaleCopy.h"
 #include "platform/PhysicalPixels.h"
+#include "platform/RefreshPeriod.h"
 #include "platform/ScreenUpdate.h"
 #include "platform/framework/CException.h"
 #include "platform/framework/ScopedGdi.h"
@@ -168,8 +169,9 @@ bool CTessaroDlg::CaptureAndScramble()
 // On Windows 8 and later the copy is taken from the composed desktop, and the composition
 // under way when the frame was cleared may already have taken its picture: a copy that still
 // shows the pane, its line all round or the picture of `mosaic`'s fingerprint, is made again
-// after a wait for the next one, a few times at most, and then taken as it is. `copy` fills
-// the buffer; false when it could not.
+// after a wait for the next one, a few times at most, and then taken as it is. That wait
+// lasts at least a refresh period, whatever the wait for the screen did: DwmFlush may return
+// at once, or be missing. `copy` fills the buffer; false when it could not.
 template <class Copy>
 bool CTessaroDlg::CopyUntilFresh(const PixelBuffer& buffer, std::optional<std::uint64_t> mosaic, Copy copy)
 {
@@ -180,7 +182,9 @@ bool CTessaroDlg::CopyUntilFresh(const PixelBuffer& buffer, std::optional<std::u
                                   (mosaic && PictureFingerprint(buffer) == *mosaic);
         if (retry == kStaleCopyRetries || !showsThePane)
             return true;
+        const std::int64_t staleAt = PerformanceCounterNow();
         WaitUntilDrawnOnScreen();
+        WaitOutRefreshPeriod(staleAt);
     }
 }
 

@@ -91,13 +91,31 @@ void CTessaroDlg::ClearFrameForCapture()
     DrawFrame(&dc);
 }
 
-// A failed copy is never shown as a mosaic: the window goes back to frame mode.
+// A failed copy is never shown as a mosaic. Whether the capture returns its failure or throws
+// (no memory, no bitmap), the frame and its label come back, or the pane would stay wholly
+// see-through, and Windows' warning sound says that the double-click was not ignored.
 void CTessaroDlg::TakeMosaic()
 {
-    if (CaptureAndScramble())
+    const auto backToFrameMode = [this] {
+        LeaveMosaicMode();
+        PlaySystemSound(MB_ICONWARNING);
+    };
+    bool taken = false;
+    try {
+        taken = CaptureAndScramble();
+    } catch (...) {
+        backToFrameMode();
+        throw;  // the dispatch abandons the handler and notes why
+    }
+    if (taken)
         GetDlgItem(IDC_LABEL)->ShowWindow(SW_HIDE);
     else
-        m_mosaicShown = false;
+        backToFrameMode();
+}
+
+void CTessaroDlg::PlaySystemSound(UINT type)
+{
+    ::MessageBeep(type);
 }
 
 void CTessaroDlg::OnOkCommand()

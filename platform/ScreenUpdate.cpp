@@ -1,24 +1,12 @@
 #include "platform/ScreenUpdate.h"
 
+#include "platform/DesktopComposition.h"
 #include "platform/Windows.h"
 #include "platform/Wine.h"
 
 namespace {
 
 constexpr DWORD kWineUncoveredRepaintMs = 50;
-
-using DwmFlushFunction = HRESULT(WINAPI*)();
-
-// Looked up at run time: without desktop composition there is none to wait for.
-DwmFlushFunction DwmFlush()
-{
-    static const DwmFlushFunction flush = [] {
-        const HMODULE dwm = ::LoadLibraryExW(L"dwmapi.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-        const FARPROC found = dwm ? ::GetProcAddress(dwm, "DwmFlush") : nullptr;
-        return reinterpret_cast<DwmFlushFunction>(reinterpret_cast<void*>(found));
-    }();
-    return flush;
-}
 
 }  // namespace
 
@@ -31,7 +19,5 @@ void WaitUntilDrawnOnScreen()
         ::Sleep(kWineUncoveredRepaintMs);
         return;
     }
-    ::GdiFlush();
-    if (const DwmFlushFunction flush = DwmFlush())
-        flush();
+    DesktopComposition::OfThisSystem().FlushDrawing();
 }

@@ -1,3 +1,5 @@
+#include "platform/DesktopComposition.h"
+#include "platform/RefreshPeriod.h"
 #include "platform/framework/CException.h"
 #include "tests/overlay/OverlayProbe.h"
 #include "tests/overlay/ScreenPixels.h"
@@ -333,8 +335,9 @@ struct FailureCase {
 
 class FailedCapture : public testing::TestWithParam<FailureCase> {};
 
-// An unscrambled or stale picture must never be shown as the mosaic.
-TEST_P(FailedCapture, LeavesTheWindowInFrameModeWithItsLineAndLabel)
+// An unscrambled or stale picture must never be shown as the mosaic, nor a pane left wholly
+// see-through: whatever step fails, the frame comes back and the user hears a warning.
+TEST_P(FailedCapture, LeavesTheWindowInFrameModeWithItsLineAndLabelAndSoundsAWarning)
 {
     const FailureCase& c = GetParam();
     const Backdrop backdrop(Gradient);
@@ -348,8 +351,12 @@ TEST_P(FailedCapture, LeavesTheWindowInFrameModeWithItsLineAndLabel)
         client = overlay.ClientOnScreen();
         const int middleY = (client.top + client.bottom) / 2;
         const Picture row = ReadScreen(RECT{client.left, middleY, client.right, middleY + 1});
+        RECT label;
+        ::GetWindowRect(overlay.Label(), &label);
+        const std::vector<std::uint32_t> text = ReadScreen(label).words;
         return row.At(0, 0) == OnScreen(kBorderColor) && row.At(row.width - 1, 0) == OnScreen(kBorderColor) &&
-               row.At(row.width / 2, 0) == beneath.At((client.left + client.right) / 2, middleY);
+               row.At(row.width / 2, 0) == beneath.At((client.left + client.right) / 2, middleY) &&
+               std::find(text.begin(), text.end(), OnScreen(kLabelTextColor)) != text.end();
     };
     ModalScript script(overlay, {
         lineAndInsideShown,
@@ -368,9 +375,21 @@ TEST_P(FailedCapture, LeavesTheWindowInFrameModeWithItsLineAndLabel)
     ASSERT_EQ(overlay.DoModal(), IDCANCEL);
     if (!script.Finished())
         c.mend(overlay, taken);
-    EXPECT_TRUE(script.Finished()) << "the line and the see-through inside did not come back";
+    EXPECT_TRUE(script.Finished()) << "the line, the label and the see-through inside did not come back";
     EXPECT_EQ(mosaic, false);
     EXPECT_TRUE(labelShown);
+    EXPECT_EQ(overlay.m_sounds, std::vector<UINT>{MB_ICONWARNING});
+}
+
+// The copy of the screen replaced by one that fails in the given way.
+FailureCase CopyThat(const char* name, std::function<bool()> copy)
+{
+    return {name,
+            [copy](COverlayProbe& o) -> HGDIOBJ {
+                o.m_copyInstead = copy;
+                return nullptr;
+            },
+            [](COverlayProbe& o, HGDIOBJ) { o.m_copyInstead = nullptr; }};
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -395,7 +414,10 @@ INSTANTIATE_TEST_SUITE_P(
                     [](COverlayProbe& o, HGDIOBJ kept) {
                         ::DeleteObject(o.m_frameBitmap);
                         o.m_frameBitmap = static_cast<HBITMAP>(kept);
-                    }}),
+                    }},
+        CopyThat("CopyThatFails", [] { return false; }),
+        // As a DIB section that cannot be made for a large pane at another depth does.
+        CopyThat("CopyThatThrows", []() -> bool { throw CResourceException(); })),
     CaseName{});
 
 // What a copy of the screen shows when desktop composition has not yet shown what the
@@ -502,6 +524,55 @@ INSTANTIATE_TEST_SUITE_P(
                     StaleCase{"OldMosaicStillShownThrice", true, StillShown::Mosaic, 3, 4},
                     StaleCase{"OldMosaicStillShownEveryTime", true, StillShown::Mosaic, kEveryTime, 4}),
     CaseName{});
+
+struct QuickWaitCase {
+    const char* name;
+    std::function<void()> wait;  // the wait for drawing to reach the screen
+
+    friend void PrintTo(const QuickWaitCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class StaleCopyAfterAQuickWait : public testing::TestWithParam<QuickWaitCase> {};
+
+// DwmFlush waits for DirectX work, not for GDI drawing, and older systems have none: a copy
+// made again at once would find the same composed picture.
+TEST_P(StaleCopyAfterAQuickWait, IsMadeAgainNoSoonerThanOneRefreshPeriodLaterAndTheCopyIsTaken)
+{
+    const Backdrop backdrop(Gradient);
+    COverlayProbe overlay;
+    std::vector<std::int64_t> copyTimes;
+    std::optional<bool> labelShown;
+    ModalScript script(overlay, {
+        [&] {
+            overlay.m_paneStillShown = DrawLine;
+            overlay.m_staleCopiesLeft = kEveryTime;
+            overlay.m_waitInstead = GetParam().wait;
+            SendLeftClicksAt(overlay.OnBorder(), 2);
+        },
+        [&] { return overlay.m_mosaicShown && overlay.m_copies > 0; },
+        [&] {
+            copyTimes = overlay.m_copyTimes;
+            labelShown = ::IsWindowVisible(overlay.Label()) != FALSE;
+            ::PostMessageW(overlay.m_hWnd, WM_COMMAND, IDCANCEL, 0);
+        },
+    });
+    ASSERT_EQ(overlay.DoModal(), IDCANCEL);
+    ASSERT_TRUE(script.Finished()) << "no mosaic was taken";
+
+    EXPECT_EQ(labelShown, false);
+    ASSERT_EQ(copyTimes.size(), 4u) << "a copy and three made again";
+    const std::int64_t period = RefreshPeriodTicks();
+    for (std::size_t i = 1; i < copyTimes.size(); ++i)
+        EXPECT_GE(copyTimes[i] - copyTimes[i - 1], period)
+            << "copy " << i << " came " << copyTimes[i] - copyTimes[i - 1] << " ticks after the one before, "
+            << "sooner than a refresh period of " << period << " ticks";
+}
+
+INSTANTIATE_TEST_SUITE_P(Waits, StaleCopyAfterAQuickWait,
+                         testing::Values(QuickWaitCase{"ThatReturnsAtOnce", [] {}},
+                                         QuickWaitCase{"OfASystemWithoutDwmFlush",
+                                                       [] { DesktopComposition{}.FlushDrawing(); }}),
+                         CaseName{});
 
 // A uniform area of the key colour comes through the scramble unchanged: shown as it is, it
 // would be see-through in mosaic mode, showing the live screen and passing clicks through.

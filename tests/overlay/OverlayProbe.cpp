@@ -1,6 +1,7 @@
 // COverlayProbe: the overlay with its state in reach and notes of what its window was asked.
 #include "tests/overlay/OverlayProbe.h"
 
+#include "platform/RefreshPeriod.h"
 #include "res/resource.h"
 
 // The messages go on to the overlay's own handling, so the dialog behaves as it would.
@@ -20,7 +21,8 @@ BOOL COverlayProbe::OnInitDialog()
 bool COverlayProbe::CopyScreen(HDC target, int width, int height, const RECT& source)
 {
     ++m_copies;
-    const bool copied = CTessaroDlg::CopyScreen(target, width, height, source);
+    m_copyTimes.push_back(PerformanceCounterNow());
+    const bool copied = m_copyInstead ? m_copyInstead() : CTessaroDlg::CopyScreen(target, width, height, source);
     if (m_staleCopiesLeft > 0) {
         --m_staleCopiesLeft;
         m_paneStillShown(target, width, height);
@@ -31,7 +33,16 @@ bool COverlayProbe::CopyScreen(HDC target, int width, int height, const RECT& so
 void COverlayProbe::WaitUntilDrawnOnScreen()
 {
     ++m_waits;
-    CTessaroDlg::WaitUntilDrawnOnScreen();
+    if (m_waitInstead)
+        m_waitInstead();
+    else
+        CTessaroDlg::WaitUntilDrawnOnScreen();
+}
+
+// Heard, not played: a test run makes no noise.
+void COverlayProbe::PlaySystemSound(UINT type)
+{
+    m_sounds.push_back(type);
 }
 
 HWND COverlayProbe::Label() const

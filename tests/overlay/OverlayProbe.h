@@ -65,8 +65,14 @@ public:
     // over each of the capture's next m_staleCopiesLeft copies of the screen.
     std::function<void(HDC target, int width, int height)> m_paneStillShown;
     int m_staleCopiesLeft = 0;
+    // Made in place of the copy of the screen when set: the copy's result, or what it throws.
+    std::function<bool()> m_copyInstead;
+    // Made in place of the wait for drawing to reach the screen when set.
+    std::function<void()> m_waitInstead;
     int m_copies = 0;  // copies of the screen the capture made
+    std::vector<std::int64_t> m_copyTimes;  // when each began, in performance-counter ticks
     int m_waits = 0;   // waits for drawing to reach the screen
+    std::vector<UINT> m_sounds;  // the system sounds asked for, by type
 
     bool m_layeredBeforeSetUp = false;  // made layered just before OnInitDialog runs
     int m_erasures = 0;                  // background erasures of the dialog
@@ -77,6 +83,7 @@ protected:
     BOOL OnInitDialog() override;
     bool CopyScreen(HDC target, int width, int height, const RECT& source) override;
     void WaitUntilDrawnOnScreen() override;
+    void PlaySystemSound(UINT type) override;
 
     DECLARE_MESSAGE_MAP()
 

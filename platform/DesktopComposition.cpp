@@ -1,0 +1,33 @@
+#include "platform/DesktopComposition.h"
+
+#include "platform/SystemLibrary.h"
+
+namespace {
+
+template <class Function>
+Function Find(HMODULE library, const char* name)
+{
+    const FARPROC found = library ? ::GetProcAddress(library, name) : nullptr;
+    return reinterpret_cast<Function>(reinterpret_cast<void*>(found));
+}
+
+}  // namespace
+
+const DesktopComposition& DesktopComposition::OfThisSystem()
+{
+    static const DesktopComposition calls = [] {
+        const HMODULE dwmapi = LoadSystemLibrary(L"dwmapi.dll");
+        DesktopComposition found;
+        found.flush = Find<decltype(found.flush)>(dwmapi, "DwmFlush");
+        found.getTimingInfo = Find<decltype(found.getTimingInfo)>(dwmapi, "DwmGetCompositionTimingInfo");
+        return found;
+    }();
+    return calls;
+}
+
+void DesktopComposition::FlushDrawing() const
+{
+    ::GdiFlush();
+    if (flush)
+        flush();
+}
