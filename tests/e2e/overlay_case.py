@@ -1,6 +1,7 @@
 """What a user sees of the overlay in frame mode and in mosaic mode, as checks that the
 end-to-end tests share."""
 
+import os
 import subprocess
 import time
 import unittest
@@ -40,7 +41,8 @@ class OverlayCase(unittest.TestCase):
 
     def setUp(self):
         self.display = Display()
-        self.folder = Path.cwd() / "work" / self.id().split(".", 1)[1]
+        # Sessions of other set-ups may run the same test beside this one.
+        self.folder = Path.cwd() / "work" / os.environ.get("TESSARO_SESSION", "") / self.id().split(".", 1)[1]
         self.folder.mkdir(parents=True, exist_ok=True)
         self.backdrop = None
 
