@@ -503,7 +503,9 @@ class Tessaro:
         try:
             return self.process.wait(timeout)
         except subprocess.TimeoutExpired:
-            raise AssertionError(f"Tessaro.exe still runs {timeout} s later") from None
+            # Told apart: an end that never came (the window still shows) or one that was slow.
+            shown = "its window still shown" if self.windows() else "its window gone"
+            raise AssertionError(f"Tessaro.exe still runs {timeout} s later, {shown}") from None
 
     def kill(self):
         if self.process.poll() is None:
