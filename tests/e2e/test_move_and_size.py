@@ -71,6 +71,7 @@ class MoveAndSize(OverlayCase):
                 self.assertEqual((client.width, client.height), (width, height))
                 self.show_backdrop(client)
                 window = tessaro.window_rect()
+                # On the sizing border, which takes it as the line does.
                 Mouse.double_click(window.left, window.top + window.height // 2)
                 if width and height:
                     self.double_click_tiny(tessaro, client)
