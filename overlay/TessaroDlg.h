@@ -12,9 +12,9 @@ constexpr COLORREF kBorderColor = RGB(0, 100, 0);       // the one-pixel line in
 constexpr COLORREF kLabelTextColor = RGB(0, 188, 188);  // "History"
 constexpr int kLabelInset = 15;  // the label's inset from the left and bottom edges at 96 DPI
 
-// The label's inset at a system DPI: kLabelInset at 96 DPI, growing with the DPI as the label
-// itself does.
-int LabelInsetAt(int systemDpi);
+// The label's inset at a DPI: kLabelInset at 96 DPI, growing with the DPI as the label itself
+// does.
+int LabelInsetAt(int dpi);
 
 // The overlay: a see-through frame (frame mode) that a double-click turns into a scrambled
 // copy of what lies beneath it (mosaic mode).
@@ -38,15 +38,21 @@ protected:
     void OnMove(int x, int y);
     void OnSysCommand(UINT id, LPARAM lParam);
     void OnLButtonDblClk(UINT flags, CPoint point);
+    void OnNcLButtonDblClk(UINT hitTest, CPoint point);
     void OnLabelClicked();
     HBRUSH OnCtlColor(CDC* dc, CWnd* control, UINT ctlType);
     void OnCaptureChanged(CWnd* newCapture);
     BOOL OnEraseBkgnd(CDC* dc);
+    void OnInitMenuPopup(CMenu* popup, UINT index, BOOL systemMenu);
+    LRESULT OnDpiChanged(WPARAM wParam, LPARAM lParam);
 
     void DrawFrame(CDC* dc);
     void SetUpLabel();
-    void LeaveMosaicMode();  // label shown, frame painted over the picture, as a press does
+    void FitLabelToDpi(int dpi);  // the label's font and inset made again for a DPI
+    void SwitchMode();            // what a double-click does: a fresh mosaic, or the frame again
+    void LeaveMosaicMode();       // label shown, frame painted over the picture, as a press does
     void ToggleAlwaysOnTop();
+    void ShowAlwaysOnTopState(CMenu* systemMenu);  // the check mark as the window's topmost state is
 
     // The double-click's steps on either side of its wait for the screen, members of their
     // own so that the latency benchmark times the handler's own code.
@@ -87,6 +93,8 @@ protected:
     HICON m_appIcon = nullptr;
     HFONT m_labelFont = nullptr;  // the dialog's font without smoothing, for the label
     int m_labelInset = 0;         // the label's inset from the left and bottom edges, in pixels
+    LOGFONTW m_dialogFont{};      // the dialog's font as it was made, at m_dialogFontDpi
+    int m_dialogFontDpi = 0;
     // Where the client area's corner stood on the screen when the mosaic was taken.
     POINT m_mosaicOrigin = {0, 0};
     // The last press left mosaic mode: a double-click that follows may find the picture, still

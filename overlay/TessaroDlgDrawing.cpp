@@ -2,7 +2,7 @@
 // and the label's font, colours and place.
 #include "overlay/TessaroDlg.h"
 
-#include "platform/framework/ScopedGdi.h"
+#include "platform/PerMonitorDpi.h"
 #include "res/resource.h"
 
 namespace {
@@ -16,23 +16,36 @@ void PlaceLabel(CWnd* label, int inset, int clientHeight)
 
 }  // namespace
 
-int LabelInsetAt(int systemDpi)
+int LabelInsetAt(int dpi)
 {
-    return ::MulDiv(kLabelInset, systemDpi, kDefaultDpi);
+    return ::MulDiv(kLabelInset, dpi, kDefaultDpi);
 }
 
 // The label's text is drawn with no background over key-coloured pixels: smoothed edges
 // would blend with the key into colours that are neither the text nor see-through. Its
-// font, and with it its height, follows the system DPI; so does its inset.
+// font, and with it its height, follows the window's DPI; so does its inset.
 void CTessaroDlg::SetUpLabel()
 {
-    LOGFONTW font{};
-    ::GetObjectW(reinterpret_cast<HFONT>(SendMessage(WM_GETFONT)), sizeof font, &font);
+    ::GetObjectW(reinterpret_cast<HFONT>(SendMessage(WM_GETFONT)), sizeof m_dialogFont, &m_dialogFont);
+    m_dialogFontDpi = DpiOfWindow(m_hWnd);
+    // Else the dialog manager gives the label a smoothed font of its own at each change of DPI.
+    KeepControlFontAcrossDpiChanges(GetDlgItem(IDC_LABEL)->m_hWnd);
+    FitLabelToDpi(m_dialogFontDpi);
+}
+
+// Made from the dialog's first font each time, so that moves between monitors add up no
+// rounding.
+void CTessaroDlg::FitLabelToDpi(int dpi)
+{
+    LOGFONTW font = m_dialogFont;
+    font.lfHeight = ::MulDiv(font.lfHeight, dpi, m_dialogFontDpi);
     font.lfQuality = NONANTIALIASED_QUALITY;
+    const HFONT previous = m_labelFont;
     m_labelFont = ::CreateFontIndirectW(&font);
     GetDlgItem(IDC_LABEL)->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_labelFont), FALSE);
-
-    m_labelInset = LabelInsetAt(::GetDeviceCaps(ScopedGetDC(nullptr), LOGPIXELSY));
+    if (previous)
+        ::DeleteObject(previous);  // no longer the label's, which holds the new one
+    m_labelInset = LabelInsetAt(dpi);
 }
 
 void CTessaroDlg::DrawFrame(CDC* dc)

@@ -9,6 +9,11 @@ namespace {
 
 constexpr const wchar_t* kHistoryUrl = L"https://tessaro.example.com/blog/history";
 
+bool IsTopmost(HWND window)
+{
+    return (::GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+}
+
 }  // namespace
 
 // Positions come from the cursor in screen coordinates; the point of a mouse message is
@@ -61,6 +66,29 @@ void CTessaroDlg::OnCaptureChanged(CWnd* newCapture)
 
 void CTessaroDlg::OnLButtonDblClk(UINT, CPoint)
 {
+    SwitchMode();
+    Default();
+}
+
+// The line is one pixel wide, and a double-click aimed at it often lands on the sizing border
+// just outside, where Windows would maximise the window vertically (top and bottom edges). It
+// does what a double-click on the line does; a press there still sizes the window.
+void CTessaroDlg::OnNcLButtonDblClk(UINT hitTest, CPoint)
+{
+    if (hitTest < HTSIZEFIRST || hitTest > HTSIZELAST) {
+        Default();
+        return;
+    }
+    // The press before it went to the sizing loop, which leaves mosaic mode as it was: leave
+    // it here, as a press on the line does.
+    m_mosaicMayStillShow = m_mosaicShown;
+    if (m_mosaicShown)
+        LeaveMosaicMode();
+    SwitchMode();
+}
+
+void CTessaroDlg::SwitchMode()
+{
     if (m_mosaicShown) {
         m_mosaicShown = false;
     } else {
@@ -72,7 +100,6 @@ void CTessaroDlg::OnLButtonDblClk(UINT, CPoint)
         TakeMosaic();
     }
     InvalidateRect(nullptr, TRUE);
-    Default();
 }
 
 void CTessaroDlg::LeaveMosaicMode()
@@ -143,11 +170,24 @@ void CTessaroDlg::OnSysCommand(UINT id, LPARAM)
 // The window's own topmost state is the setting, and the check mark shows it as it came out.
 void CTessaroDlg::ToggleAlwaysOnTop()
 {
-    const auto topmost = [this] { return (::GetWindowLongW(m_hWnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; };
-    ::SetWindowPos(m_hWnd, topmost() ? HWND_NOTOPMOST : HWND_TOPMOST, 0, 0, 0, 0,
+    ::SetWindowPos(m_hWnd, IsTopmost(m_hWnd) ? HWND_NOTOPMOST : HWND_TOPMOST, 0, 0, 0, 0,
                    SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    const UINT check = topmost() ? MF_CHECKED : MF_UNCHECKED;
-    ::CheckMenuItem(::GetSystemMenu(m_hWnd, FALSE), IDM_ALWAYS_ON_TOP, MF_BYCOMMAND | check);
+    CMenu systemMenu(::GetSystemMenu(m_hWnd, FALSE));
+    ShowAlwaysOnTopState(&systemMenu);
+}
+
+// Another program can make the window topmost or ordinary: the check mark is brought in line
+// each time the system menu opens.
+void CTessaroDlg::OnInitMenuPopup(CMenu* popup, UINT, BOOL systemMenu)
+{
+    if (systemMenu)
+        ShowAlwaysOnTopState(popup);
+    Default();
+}
+
+void CTessaroDlg::ShowAlwaysOnTopState(CMenu* systemMenu)
+{
+    systemMenu->CheckMenuItem(IDM_ALWAYS_ON_TOP, MF_BYCOMMAND | (IsTopmost(m_hWnd) ? MF_CHECKED : MF_UNCHECKED));
 }
 
 void CTessaroDlg::OnLabelClicked()

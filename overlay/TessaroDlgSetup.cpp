@@ -23,6 +23,9 @@ BEGIN_MESSAGE_MAP(CTessaroDlg, CDialogEx)
     ON_WM_ERASEBKGND()
     ON_WM_MOVE()
     ON_WM_SYSCOMMAND()
+    ON_WM_NCLBUTTONDBLCLK()
+    ON_WM_INITMENUPOPUP()
+    ON_WM_DPICHANGED()
 END_MESSAGE_MAP()
 
 CTessaroDlg::CTessaroDlg()
@@ -81,6 +84,23 @@ void CTessaroDlg::OnMove(int x, int y)
     Default();
     if (m_mosaicShown && !IsIconic() && (x != m_mosaicOrigin.x || y != m_mosaicOrigin.y))
         LeaveMosaicMode();
+}
+
+// The window went to a monitor of another DPI (per-monitor awareness; Windows 10 1703 and
+// later). The dialog manager scales the dialog and the label's place; the window takes the
+// place and size Windows suggests, the label a font and an inset made for the new DPI, and
+// the picture, taken at the old scale, goes as it does at any change of size.
+LRESULT CTessaroDlg::OnDpiChanged(WPARAM wParam, LPARAM lParam)
+{
+    Default();
+    FitLabelToDpi(HIWORD(wParam));
+    const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
+    SetWindowPos(nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    m_mosaicShown = false;
+    m_labelPending = true;
+    InvalidateRect(nullptr, TRUE);
+    return 0;
 }
 
 void CTessaroDlg::OnDestroy()

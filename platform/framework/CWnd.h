@@ -6,6 +6,7 @@
 #include "platform/Windows.h"
 #include "platform/framework/CCmdTarget.h"
 #include "platform/framework/CDC.h"
+#include "platform/framework/CMenu.h"
 
 struct CPoint : POINT {
     CPoint() : POINT{0, 0} {}
@@ -124,6 +125,24 @@ LRESULT EraseBkgnd(CCmdTarget& target, UINT, WPARAM wParam, LPARAM)
     return (static_cast<ClassOf<member>&>(target).*member)(&dc);
 }
 
+// WM_INITMENUPOPUP: the menu about to open, its place in the menu above it, and whether it is
+// the window's system menu.
+template <auto member>
+LRESULT InitMenuPopup(CCmdTarget& target, UINT, WPARAM wParam, LPARAM lParam)
+{
+    CMenu menu(reinterpret_cast<HMENU>(wParam));
+    (static_cast<ClassOf<member>&>(target).*member)(&menu, LOWORD(lParam), HIWORD(lParam));
+    return 0;
+}
+
+// The member takes the message's parameters as they come and gives its result
+// (WM_DPICHANGED: the new DPI and the rectangle Windows suggests).
+template <auto member>
+LRESULT Parameters(CCmdTarget& target, UINT, WPARAM wParam, LPARAM lParam)
+{
+    return (static_cast<ClassOf<member>&>(target).*member)(wParam, lParam);
+}
+
 // The member takes the window whose handle comes in lParam (WM_CAPTURECHANGED).
 template <auto member>
 LRESULT WindowFromLParam(CCmdTarget& target, UINT, WPARAM, LPARAM lParam)
@@ -145,6 +164,10 @@ LRESULT WindowFromLParam(CCmdTarget& target, UINT, WPARAM, LPARAM lParam)
 #define ON_WM_LBUTTONUP() ON_MESSAGE_WITH(WM_LBUTTONUP, Mouse, &ThisClass::OnLButtonUp)
 #define ON_WM_LBUTTONDBLCLK() ON_MESSAGE_WITH(WM_LBUTTONDBLCLK, Mouse, &ThisClass::OnLButtonDblClk)
 #define ON_WM_MOUSEMOVE() ON_MESSAGE_WITH(WM_MOUSEMOVE, Mouse, &ThisClass::OnMouseMove)
+// The hit-test code comes where the flags do, and the point is in screen coordinates.
+#define ON_WM_NCLBUTTONDBLCLK() ON_MESSAGE_WITH(WM_NCLBUTTONDBLCLK, Mouse, &ThisClass::OnNcLButtonDblClk)
+#define ON_WM_INITMENUPOPUP() ON_MESSAGE_WITH(WM_INITMENUPOPUP, InitMenuPopup, &ThisClass::OnInitMenuPopup)
+#define ON_WM_DPICHANGED() ON_MESSAGE_WITH(WM_DPICHANGED, Parameters, &ThisClass::OnDpiChanged)
 #define ON_WM_CTLCOLOR() ON_MESSAGE_WITH(WM_CTLCOLOR, CtlColor, &ThisClass::OnCtlColor)
 #define ON_WM_ERASEBKGND() ON_MESSAGE_WITH(WM_ERASEBKGND, EraseBkgnd, &ThisClass::OnEraseBkgnd)
 #define ON_WM_CAPTURECHANGED() ON_MESSAGE_WITH(WM_CAPTURECHANGED, WindowFromLParam, &ThisClass::OnCaptureChanged)

@@ -71,18 +71,29 @@ class MoveAndSize(OverlayCase):
                 self.assertEqual((client.width, client.height), (width, height))
                 self.show_backdrop(client)
                 window = tessaro.window_rect()
-                Mouse.double_click(window.left, window.top + window.height // 2)
+                # On the line, then on the sizing border, which takes it as the line does. The
+                # border is three pixels from the click back to the frame, outside the
+                # double-click distance: on the same pixel, within the double-click time, that
+                # click and the next press would make a double-click of their own.
                 if width and height:
-                    self.double_click_tiny(tessaro, client)
+                    self.double_click_tiny(client, (client.left, client.top))
+                self.double_click_tiny(client, (window.left, window.top + window.height // 2))
                 self.assertTrue(tessaro.running())
                 self.assertEqual(tessaro.window_rect(), window)
                 tessaro.kill()
 
-    def double_click_tiny(self, tessaro, client):
-        Mouse.double_click(client.left, client.top)
-        if client.width == 1 or client.height == 1:
-            # Wine draws no outline for a rectangle one pixel wide or high, and its screen
-            # copies take in the window's own pixels: the one pixel keeps the dialog's colour.
+    def double_click_tiny(self, client, place):
+        """A double-click at place, from frame mode to the mosaic and back to the frame, each
+        step waited for: while it copies the screen the pane is all see-through, and a press
+        then goes to the window beneath."""
+        # Nothing inside to judge; or Wine draws no outline for a rectangle one pixel wide or
+        # high, and its screen copies take in the window's own pixels: the one pixel keeps the
+        # dialog's colour.
+        judged = client.width > 1 and client.height > 1
+        if judged:
+            self.wait_for_frame(client, label=None)  # the frame a user double-clicks
+        Mouse.double_click(*place)
+        if not judged:
             return
         self.wait_for_mosaic(client)
         Mouse.click(client.left, client.top)

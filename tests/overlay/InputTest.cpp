@@ -291,6 +291,66 @@ TEST(DoubleClick, CapturesNeitherTheBorderLineNorTheLabel)
     EXPECT_EQ(wrongPixels, std::vector<int>(3, 0)) << "pixels of the overlay in each picture";
 }
 
+struct BorderCase {
+    const char* name;
+    UINT hitTest;
+    int across;  // where along the width: -1 the left band, 0 the middle, 1 the right band
+    int down;    // and along the height: -1 the top band, 0 the middle, 1 the bottom band
+
+    friend void PrintTo(const BorderCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class DoubleClickOnTheSizingBorder : public testing::TestWithParam<BorderCase> {};
+
+// A double-click aimed at the line that lands on the sizing border just outside it: a mosaic,
+// where the default processing would size the window (vertically maximised, on Windows).
+TEST_P(DoubleClickOnTheSizingBorder, TakesAMosaicAsOnTheLineAndLeavesTheWindowAsItWas)
+{
+    const BorderCase& c = GetParam();
+    const Backdrop backdrop(Gradient);
+    const Picture beneath = ReadWholeScreen();
+    COverlayProbe overlay;
+    RECT before{};
+    RECT after{};
+    LRESULT hit = HTNOWHERE;
+    ModalScript script(overlay, {
+        FrameOnScreen(overlay, beneath),
+        [&] {
+            ::GetWindowRect(overlay.m_hWnd, &before);
+            const RECT client = overlay.ClientOnScreen();
+            const int band = client.left - before.left;
+            const auto at = [band](int where, LONG low, LONG high) {
+                return where < 0 ? low + band / 2 : where > 0 ? high - 1 - band / 2 : (low + high) / 2;
+            };
+            const POINT point{at(c.across, before.left, before.right), at(c.down, before.top, before.bottom)};
+            hit = ::SendMessageW(overlay.m_hWnd, WM_NCHITTEST, 0, MAKELPARAM(point.x, point.y));
+            SendLeftClicksAt(point, 2);
+        },
+        [&] { return overlay.m_mosaicShown; },
+        [&] {
+            ::GetWindowRect(overlay.m_hWnd, &after);
+            ::PostMessageW(overlay.m_hWnd, WM_COMMAND, IDCANCEL, 0);
+        },
+    });
+    const INT_PTR result = overlay.DoModal();
+    ASSERT_EQ(hit, static_cast<LRESULT>(c.hitTest)) << "the point is not on that part of the border";
+    ASSERT_EQ(result, IDCANCEL) << "no mosaic";
+    ASSERT_TRUE(script.Finished());
+
+    EXPECT_EQ(after.left, before.left);
+    EXPECT_EQ(after.top, before.top);
+    EXPECT_EQ(after.right, before.right);
+    EXPECT_EQ(after.bottom, before.bottom);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, DoubleClickOnTheSizingBorder,
+    testing::Values(BorderCase{"Left", HTLEFT, -1, 0}, BorderCase{"Right", HTRIGHT, 1, 0},
+                    BorderCase{"Top", HTTOP, 0, -1}, BorderCase{"Bottom", HTBOTTOM, 0, 1},
+                    BorderCase{"TopLeft", HTTOPLEFT, -1, -1}, BorderCase{"TopRight", HTTOPRIGHT, 1, -1},
+                    BorderCase{"BottomLeft", HTBOTTOMLEFT, -1, 1}, BorderCase{"BottomRight", HTBOTTOMRIGHT, 1, 1}),
+    CaseName{});
+
 struct EndCase {
     const char* name;
     bool mosaic;

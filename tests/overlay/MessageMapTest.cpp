@@ -22,7 +22,9 @@ using namespace MessageCrackers;
 // The overlay's twelve entries in their order; then the capture change, which ends a drag
 // whose mouse another window took, the background erase, which keeps the dialog's grey off the
 // screen, the move, which ends mosaic mode when the window goes elsewhere, and the system
-// command, for "Always on top".
+// command, for "Always on top"; then the double-click on the sizing border, which does what
+// one on the line does, the opening of the system menu, whose check mark follows the window,
+// and the change of DPI.
 const Entry kExpected[] = {
     {"WM_PAINT", WM_PAINT, 0, 0, &NoArguments<&COverlayProbe::OnPaint>},
     {"WM_QUERYDRAGICON", WM_QUERYDRAGICON, 0, 0, &NoArgumentsWithResult<&COverlayProbe::OnQueryDragIcon>},
@@ -40,6 +42,9 @@ const Entry kExpected[] = {
     {"WM_ERASEBKGND", WM_ERASEBKGND, 0, 0, &EraseBkgnd<&COverlayProbe::OnEraseBkgnd>},
     {"WM_MOVE", WM_MOVE, 0, 0, &Position<&COverlayProbe::OnMove>},
     {"WM_SYSCOMMAND", WM_SYSCOMMAND, 0, 0, &SystemCommand<&COverlayProbe::OnSysCommand>},
+    {"WM_NCLBUTTONDBLCLK", WM_NCLBUTTONDBLCLK, 0, 0, &Mouse<&COverlayProbe::OnNcLButtonDblClk>},
+    {"WM_INITMENUPOPUP", WM_INITMENUPOPUP, 0, 0, &InitMenuPopup<&COverlayProbe::OnInitMenuPopup>},
+    {"WM_DPICHANGED", WM_DPICHANGED, 0, 0, &Parameters<&COverlayProbe::OnDpiChanged>},
 };
 
 TEST(MessageMap, HoldsTheOverlaysEntriesInOrderOverTheExtendedDialogsMap)

@@ -18,13 +18,16 @@ public:
     using CTessaroDlg::OnCaptureChanged;
     using CTessaroDlg::OnCtlColor;
     using CTessaroDlg::OnDestroy;
+    using CTessaroDlg::OnDpiChanged;
     using CTessaroDlg::OnEraseBkgnd;
+    using CTessaroDlg::OnInitMenuPopup;
     using CTessaroDlg::OnLabelClicked;
     using CTessaroDlg::OnLButtonDblClk;
     using CTessaroDlg::OnLButtonDown;
     using CTessaroDlg::OnLButtonUp;
     using CTessaroDlg::OnMouseMove;
     using CTessaroDlg::OnMove;
+    using CTessaroDlg::OnNcLButtonDblClk;
     using CTessaroDlg::OnOkCommand;
     using CTessaroDlg::OnPaint;
     using CTessaroDlg::OnQueryDragIcon;

@@ -119,6 +119,46 @@ INSTANTIATE_TEST_SUITE_P(Commands, AlwaysOnTopChosen,
                          testing::Values(ChoiceCase{"AsTheMenuSendsIt", 0}, ChoiceCase{"WithTheLowBitsSet", 0x3}),
                          CaseName{});
 
+struct OtherPartyCase {
+    const char* name;
+    bool chosenBefore;      // "Always on top" chosen in the menu first
+    HWND insertAfter;       // what another program makes of the window
+    AlwaysOnTopState opened;  // the window and its menu when the menu opens next
+
+    friend void PrintTo(const OtherPartyCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class AlwaysOnTopChangedElsewhere : public testing::TestWithParam<OtherPartyCase> {};
+
+// Another program can make the window topmost or ordinary with SetWindowPos: the check mark
+// shows the window's state each time the system menu opens, not the last choice made in it.
+TEST_P(AlwaysOnTopChangedElsewhere, ShowsInTheCheckMarkWhenTheSystemMenuOpens)
+{
+    const OtherPartyCase& c = GetParam();
+    COverlayProbe overlay;
+    AlwaysOnTopState opened;
+    ModalScript script(overlay, {[&] {
+        if (c.chosenBefore)
+            ChooseAlwaysOnTop(overlay.m_hWnd);
+        ::SetWindowPos(overlay.m_hWnd, c.insertAfter, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        const HMENU menu = ::GetSystemMenu(overlay.m_hWnd, FALSE);
+        ::SendMessageW(overlay.m_hWnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), MAKELPARAM(0, TRUE));
+        opened = AlwaysOnTopState::Of(overlay.m_hWnd);
+        ::PostMessageW(overlay.m_hWnd, WM_COMMAND, IDCANCEL, 0);
+    }});
+    ASSERT_EQ(overlay.DoModal(), IDCANCEL);
+    ASSERT_TRUE(script.Finished());
+
+    EXPECT_EQ(opened, c.opened);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SetWindowPos, AlwaysOnTopChangedElsewhere,
+    testing::Values(OtherPartyCase{"MadeTopmost", false, HWND_TOPMOST, kOn},
+                    OtherPartyCase{"MadeOrdinaryAfterTheChoice", true, HWND_NOTOPMOST, kOff},
+                    OtherPartyCase{"LeftTopmostAfterTheChoice", true, HWND_TOPMOST, kOn}),
+    CaseName{});
+
 // Each move of a drag puts the window at the top of the Z order (HWND_TOP), which keeps a
 // topmost window topmost.
 TEST(AlwaysOnTop, StaysOnThroughADrag)

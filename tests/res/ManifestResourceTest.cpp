@@ -61,20 +61,32 @@ TEST_P(ManifestResource, RunsAsTheInvokingUserWithoutUiAccess)
     EXPECT_EQ(Attribute(level, "uiAccess"), "false");
 }
 
-TEST_P(ManifestResource, DeclaresSystemDpiAwareness)
+std::string ElementText(const std::string& xml, const std::string& element)
 {
-    EXPECT_EQ(Attribute(StartTag(m_text, "dpiAware"), "xmlns"), "http://schemas.microsoft.com/SMI/2005/WindowsSettings");
     std::smatch value;
-    ASSERT_TRUE(std::regex_search(m_text, value, std::regex("<dpiAware\\b[^>]*>([^<]*)</dpiAware>")));
-    EXPECT_EQ(value.str(1), "true");
+    return std::regex_search(xml, value, std::regex("<" + element + "\\b[^>]*>([^<]*)</" + element + ">"))
+               ? value.str(1)
+               : "";
 }
 
-TEST_P(ManifestResource, HoldsTheTwoSettingsAndNothingElse)
+// Windows 10 1703 and later read the newer setting; Windows 7 and 8 read only the older one and
+// keep the program aware of the system DPI.
+TEST_P(ManifestResource, DeclaresPerMonitorV2AwarenessAndSystemAwarenessWhereThatIsUnknown)
+{
+    EXPECT_EQ(Attribute(StartTag(m_text, "dpiAware"), "xmlns"), "http://schemas.microsoft.com/SMI/2005/WindowsSettings");
+    EXPECT_EQ(ElementText(m_text, "dpiAware"), "true");
+    EXPECT_EQ(Attribute(StartTag(m_text, "dpiAwareness"), "xmlns"),
+              "http://schemas.microsoft.com/SMI/2016/WindowsSettings");
+    EXPECT_EQ(ElementText(m_text, "dpiAwareness"), "PerMonitorV2");
+}
+
+TEST_P(ManifestResource, HoldsItsThreeSettingsAndNothingElse)
 {
     // No dependentAssembly (common controls 6) and no compatibility list among them.
     EXPECT_THAT(ElementNames(m_text),
                 testing::ElementsAre("assembly", "trustInfo", "security", "requestedPrivileges",
-                                     "requestedExecutionLevel", "application", "windowsSettings", "dpiAware"));
+                                     "requestedExecutionLevel", "application", "windowsSettings", "dpiAware",
+                                     "dpiAwareness"));
 }
 
 INSTANTIATE_FOR_BOTH_ARCHITECTURES(ManifestResource);

@@ -1,0 +1,133 @@
+// A move to a monitor of another DPI, as Windows reports it to a per-monitor-aware window:
+// WM_DPICHANGED with the new DPI and the rectangle Windows suggests. Wine has one DPI for all
+// monitors and never sends it; the message is sent here as Windows would.
+#include "platform/Wine.h"
+#include "res/resource.h"
+#include "tests/overlay/OverlayProbe.h"
+#include "tests/support/CaseName.h"
+#include "tests/support/ModalScript.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+namespace {
+
+struct DpiCase {
+    const char* name;
+    int dpi;
+    bool mosaic;  // in mosaic mode when the message comes
+
+    friend void PrintTo(const DpiCase& c, std::ostream* out) { *out << c.name; }
+};
+
+int SystemDpi()
+{
+    const HDC screen = ::GetDC(nullptr);
+    const int dpi = ::GetDeviceCaps(screen, LOGPIXELSY);
+    ::ReleaseDC(nullptr, screen);
+    return dpi;
+}
+
+LOGFONTW FontOf(HWND window)
+{
+    LOGFONTW font{};
+    ::GetObjectW(reinterpret_cast<HFONT>(::SendMessageW(window, WM_GETFONT, 0, 0)), sizeof font, &font);
+    return font;
+}
+
+// The manifest's setting as the system read it: the awareness this test program, which carries
+// the program's resources, runs with. Wine 8 does not read the newer setting: it takes the
+// older one, `dpiAware` true, for per-monitor awareness of version 1, with or without it.
+TEST(DpiAwareness, IsPerMonitorV2AsTheManifestAsks)
+{
+    if (RunningUnderWine())
+        GTEST_SKIP() << "Wine reads only dpiAware, as per-monitor awareness version 1";
+    using GetContext = DPI_AWARENESS_CONTEXT(WINAPI*)();
+    using ContextsEqual = BOOL(WINAPI*)(DPI_AWARENESS_CONTEXT, DPI_AWARENESS_CONTEXT);
+    using AwarenessOf = DPI_AWARENESS(WINAPI*)(DPI_AWARENESS_CONTEXT);
+    const HMODULE user32 = ::GetModuleHandleW(L"user32.dll");
+    const auto getContext = reinterpret_cast<GetContext>(
+        reinterpret_cast<void*>(::GetProcAddress(user32, "GetThreadDpiAwarenessContext")));
+    const auto equal = reinterpret_cast<ContextsEqual>(
+        reinterpret_cast<void*>(::GetProcAddress(user32, "AreDpiAwarenessContextsEqual")));
+    const auto awarenessOf = reinterpret_cast<AwarenessOf>(
+        reinterpret_cast<void*>(::GetProcAddress(user32, "GetAwarenessFromDpiAwarenessContext")));
+    if (!getContext || !equal || !awarenessOf)
+        GTEST_SKIP() << "this system has no DPI awareness contexts (before Windows 10 1607)";
+
+    const DPI_AWARENESS_CONTEXT context = getContext();
+    EXPECT_EQ(awarenessOf(context), DPI_AWARENESS_PER_MONITOR_AWARE);
+    EXPECT_TRUE(equal(context, DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2)) << "per-monitor, but version 1";
+}
+
+class DpiChange : public testing::TestWithParam<DpiCase> {};
+
+TEST_P(DpiChange, TakesTheSuggestedRectangleInFrameModeWithTheLabelsInsetAndSharpFontForTheNewDpi)
+{
+    const DpiCase& c = GetParam();
+    COverlayProbe overlay;
+    RECT suggested{};
+    RECT after{};
+    LOGFONTW dialogFont{};
+    LOGFONTW labelFont{};
+    bool mosaicBefore = false;
+    bool mosaicAfter = true;
+    bool labelVisible = false;
+    RECT client{};
+    RECT label{};
+    ModalScript script(overlay, {
+        [&] { overlay.SetClientSize(300, 200); },
+        [&] {
+            if (c.mosaic)
+                ::SendMessageW(overlay.m_hWnd, WM_LBUTTONDBLCLK, 0, 0);
+            mosaicBefore = overlay.m_mosaicShown;
+            dialogFont = FontOf(overlay.m_hWnd);
+            // Windows scales the window about where it stands on the new monitor, which is
+            // larger than this screen: the window is made small enough to fit at twice its size.
+            RECT window;
+            ::GetWindowRect(overlay.m_hWnd, &window);
+            suggested = {window.left + 31, window.top + 17,
+                         window.left + 31 + ::MulDiv(window.right - window.left, c.dpi, SystemDpi()),
+                         window.top + 17 + ::MulDiv(window.bottom - window.top, c.dpi, SystemDpi())};
+            ::SendMessageW(overlay.m_hWnd, WM_DPICHANGED, MAKEWPARAM(c.dpi, c.dpi),
+                           reinterpret_cast<LPARAM>(&suggested));
+        },
+        [&] { return !overlay.m_labelPending; },  // the frame is drawn and the label placed
+        [&] {
+            ::GetWindowRect(overlay.m_hWnd, &after);
+            mosaicAfter = overlay.m_mosaicShown;
+            labelFont = FontOf(overlay.Label());
+            labelVisible = ::IsWindowVisible(overlay.Label());
+            client = overlay.ClientOnScreen();
+            ::GetWindowRect(overlay.Label(), &label);
+            ::PostMessageW(overlay.m_hWnd, WM_COMMAND, IDCANCEL, 0);
+        },
+    });
+    ASSERT_EQ(overlay.DoModal(), IDCANCEL);
+    ASSERT_TRUE(script.Finished());
+    ASSERT_EQ(mosaicBefore, c.mosaic);
+
+    EXPECT_EQ(after.left, suggested.left);
+    EXPECT_EQ(after.top, suggested.top);
+    EXPECT_EQ(after.right, suggested.right);
+    EXPECT_EQ(after.bottom, suggested.bottom);
+    EXPECT_FALSE(mosaicAfter);
+    EXPECT_TRUE(labelVisible);
+    EXPECT_EQ(overlay.m_labelInset, LabelInsetAt(c.dpi));
+    EXPECT_EQ(label.left - client.left, LabelInsetAt(c.dpi));
+    EXPECT_EQ(client.bottom - label.top, LabelInsetAt(c.dpi));
+    EXPECT_EQ(labelFont.lfHeight, ::MulDiv(dialogFont.lfHeight, c.dpi, SystemDpi()));
+    EXPECT_EQ(labelFont.lfQuality, NONANTIALIASED_QUALITY);
+    EXPECT_EQ(std::wstring(labelFont.lfFaceName), std::wstring(dialogFont.lfFaceName));
+}
+
+INSTANTIATE_TEST_SUITE_P(Dpis, DpiChange,
+                         testing::Values(DpiCase{"Percent150InFrameMode", 144, false},
+                                         DpiCase{"Percent150InMosaicMode", 144, true},
+                                         DpiCase{"Percent200InFrameMode", 192, false},
+                                         DpiCase{"Percent200InMosaicMode", 192, true}),
+                         CaseName{});
+
+}  // namespace
