@@ -19,6 +19,9 @@ bool IsTopmost(HWND window)
 // Positions come from the cursor in screen coordinates; the point of a mouse message is
 // relative to a window that moves under it during a drag.
 
+// The drag starts where the cursor was when the button went down, as recorded with the press.
+// On a busy machine the press is handled after the cursor has moved on, and starting from
+// where it is by then would leave the window behind the cursor by that distance.
 void CTessaroDlg::OnLButtonDown(UINT, CPoint)
 {
     if (!m_dragging) {
@@ -26,7 +29,9 @@ void CTessaroDlg::OnLButtonDown(UINT, CPoint)
         m_mosaicMayStillShow = m_mosaicShown;
         if (m_mosaicShown)
             LeaveMosaicMode();
-        ::GetCursorPos(&m_lastCursor);
+        // Signed: negative on a monitor left of or above the primary one.
+        const DWORD pressedAt = ::GetMessagePos();
+        m_lastCursor = {static_cast<short>(LOWORD(pressedAt)), static_cast<short>(HIWORD(pressedAt))};
         SetCapture();
     }
     Default();

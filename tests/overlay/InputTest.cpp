@@ -156,6 +156,46 @@ TEST(Drag, MovesTheWindowByTheCursorsTravelAtEveryMoveAndRaisesIt)
     EXPECT_EQ(offsets.back().y, expected.y) << "moved after the release";
 }
 
+// On a busy machine the press waits in the queue while the cursor moves on; the window still
+// follows the cursor's travel from where the button went down, or it would slip behind it.
+TEST(Drag, StartsWhereTheButtonWentDownThoughThePressIsHandledAfterTheCursorMovedOn)
+{
+    COverlayProbe overlay;
+    const MoveCounter moves(overlay.m_hWnd);
+    RECT start{};
+    RECT after{};
+    POINT pressed{};
+    POINT end{};
+    int movesBefore = 0;
+    ModalScript script(overlay, {
+        [&] {
+            ::GetWindowRect(overlay.m_hWnd, &start);
+            pressed = overlay.OnBorder();
+            SendLeftPressAt(pressed);
+            // In the same step, so before the modal loop takes the press in.
+            ::SetCursorPos(pressed.x + 30, pressed.y + 20);
+        },
+        [&] { return overlay.m_dragging; },
+        [&] {
+            movesBefore = moves.Moves();
+            end = Offset(pressed, 45, -10);
+            SendMouseMoveTo(end);
+        },
+        [&] { return moves.Moves() > movesBefore; },
+        [&] {
+            ::GetWindowRect(overlay.m_hWnd, &after);
+            SendLeftReleaseAt(end);
+        },
+        [&] { return !overlay.m_dragging; },
+        [&] { ::PostMessageW(overlay.m_hWnd, WM_COMMAND, IDCANCEL, 0); },
+    });
+    ASSERT_EQ(overlay.DoModal(), IDCANCEL);
+    ASSERT_TRUE(script.Finished());
+
+    EXPECT_EQ(after.left - start.left, end.x - pressed.x);
+    EXPECT_EQ(after.top - start.top, end.y - pressed.y);
+}
+
 // A window of the program's own thread, such as a system dialog would be, takes the mouse
 // in the middle of a drag, and the button is released over it; then it lets the mouse go.
 TEST(Drag, EndsWhenAnotherWindowTakesTheMouseSoTheWindowNoLongerFollowsTheCursor)

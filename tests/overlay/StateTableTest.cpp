@@ -1,6 +1,7 @@
 #include "tests/overlay/OverlayProbe.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/ModalScript.h"
+#include "tests/support/MouseInput.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,8 @@ namespace {
 
 // Each row sends its event as the window's own message, with the cursor placed first where
 // the handlers read it, so that every effect can be looked at the moment the handler returns.
+// A press carries the position it happened at, which a sent message has not: it is given as
+// real input and taken from the queue and handed to the window at once instead.
 
 enum class Invalidated { No, WithErase, WithoutErase };
 enum class Capture { Unchanged, Overlay, Nobody, Other };
@@ -58,11 +61,19 @@ void SendSize(Scene& s, int width, int height, WPARAM type = SIZE_RESTORED)
     Send(s, WM_SIZE, type, MAKELPARAM(width, height));
 }
 
+void PressAt(Scene& s, POINT at)
+{
+    SendLeftPressAt(at);
+    MSG press;
+    if (::PeekMessageW(&press, s.overlay.m_hWnd, WM_LBUTTONDOWN, WM_LBUTTONDOWN, PM_REMOVE))
+        ::DispatchMessageW(&press);
+    else
+        ADD_FAILURE() << "the press did not reach the overlay";
+}
+
 void Press(Scene& s)
 {
-    const POINT at = s.overlay.OnBorder();
-    ::SetCursorPos(at.x, at.y);
-    Send(s, WM_LBUTTONDOWN, MK_LBUTTON);
+    PressAt(s, s.overlay.OnBorder());
 }
 
 void MoveCursorBy(int dx, int dy)
@@ -160,6 +171,7 @@ TEST_P(StateTable, EventUnderConditionChangesTheFlagsAndHasItsEffects)
                                                     : Invalidated::WithoutErase;
 
         ::ReleaseCapture();
+        SendLeftReleaseAt(cursor);  // a row's press is let go, so the next case starts with the button up
         ::DestroyWindow(other);
         ::PostMessageW(overlay.m_hWnd, WM_COMMAND, IDCANCEL, 0);
     }});
@@ -230,8 +242,8 @@ INSTANTIATE_TEST_SUITE_P(
                   .invalidated = Invalidated::WithoutErase, .capture = Capture::Overlay, .cursorRecorded = true}},
         StateRow{"PressDuringADragChangesNothing", Press,
                  [](Scene& s) {
-                     MoveCursorBy(7, 5);
-                     Send(s, WM_LBUTTONDOWN, MK_LBUTTON);
+                     const POINT border = s.overlay.OnBorder();
+                     PressAt(s, {border.x + 7, border.y + 5});  // too far off to make a double-click
                  },
                  {}},
         // left button released (OnLButtonUp)
