@@ -1,5 +1,7 @@
 #include "platform/PerMonitorDpi.h"
 
+#include "platform/framework/ScopedGdi.h"
+
 namespace {
 
 template <class Function>
@@ -19,10 +21,7 @@ int DpiOfWindow(HWND window)
         if (const UINT dpi = getDpiForWindow(window))
             return static_cast<int>(dpi);
     }
-    const HDC screen = ::GetDC(nullptr);
-    const int dpi = ::GetDeviceCaps(screen, LOGPIXELSY);
-    ::ReleaseDC(nullptr, screen);
-    return dpi;
+    return ::GetDeviceCaps(ScopedGetDC(nullptr), LOGPIXELSY);
 }
 
 bool KeepControlFontAcrossDpiChanges(HWND control)
