@@ -28,14 +28,6 @@ def standard_patches(client):
     return patches
 
 
-def differing(a, b, y, left, right):
-    """How many pixels of row y, from left to right, differ between two pictures."""
-    row_a, row_b = a.row(y, left, right), b.row(y, left, right)
-    if row_a == row_b:
-        return 0
-    return sum(row_a[i:i + 3] != row_b[i:i + 3] for i in range(0, len(row_a), 3))
-
-
 class OverlayCase(unittest.TestCase):
     """Starts Tessaro.exe over a known backdrop and tells frame mode and mosaic mode apart."""
 
@@ -69,15 +61,14 @@ class OverlayCase(unittest.TestCase):
         line = self.display.as_shown(BORDER_COLOR)
         for name, edge in self._edges(client):
             edge = edge.intersection(visible)
-            wrong = sum(1 for _, _, c in shot.pixels(edge) if c != line)
+            wrong = len(shot.off_colour(edge, line))
             if wrong:
                 problems.append(f"{wrong} pixels of the {name} line are not {line}")
 
         inside = client.inset(1).intersection(visible)
         changed = [(x, y) for y in range(inside.top, inside.bottom)
-                   if differing(shot, beneath, y, inside.left, inside.right)
-                   for x in range(inside.left, inside.right) if shot.pixel(x, y) != beneath.pixel(x, y)
-                   and not (unjudged and unjudged.contains(x, y))]
+                   for x in shot.differing_in_row(beneath, y, inside.left, inside.right)
+                   if not (unjudged and unjudged.contains(x, y))]
         if label is False and changed:
             problems.append(f"{len(changed)} pixels inside the line hide what lies beneath, "
                             f"e.g. {changed[0]}")
@@ -110,7 +101,8 @@ class OverlayCase(unittest.TestCase):
         color = self.display.as_shown(LABEL_TEXT_COLOR)
         # At 16 bits a pixel Wine and this reading may round the text colour apart by a step.
         slack = 0 if self.display.depth == 24 else 8
-        text = sum(1 for x, y in changed if all(abs(a - b) <= slack for a, b in zip(shot.pixel(x, y), color)))
+        other_colours = set(shot.off_colour(Rect(left, top, right - left, bottom - top), color, (slack,) * 3))
+        text = sum(1 for place in changed if place not in other_colours)
         if text < 5:
             problems.append(f"the label's text shows {text} pixels of {color}")
         return problems
@@ -126,12 +118,11 @@ class OverlayCase(unittest.TestCase):
         green_slack = 0 if self.display.depth == 24 else 5
         for rect, color in self.backdrop.patches:
             area = self._inner_part(rect, client)
-            wrong = [(x, y, c) for x, y, c in shot.pixels(area)
-                     if c[0] != color[0] or abs(c[1] - color[1]) > green_slack or c[2] != color[2]]
+            wrong = shot.off_colour(area, color, (0, green_slack, 0))
             if wrong:
-                x, y, c = wrong[0]
+                x, y = wrong[0]
                 problems.append(f"over the uniform patch {area} {len(wrong)} pixels are not its {color}, "
-                                f"e.g. ({x}, {y}) is {c}")
+                                f"e.g. ({x}, {y}) is {shot.pixel(x, y)}")
 
         # The block noise covers whole 3 x 3 blocks from the top-left corner: the last
         # width mod 3 columns and height mod 3 rows are the captured picture, unscrambled.
@@ -140,7 +131,7 @@ class OverlayCase(unittest.TestCase):
         changed = total = 0
         for y in range(scrambled.top, scrambled.bottom, 2):
             for left, right in self._detailed_runs(y, scrambled):
-                changed += differing(shot, beneath, y, left, right)
+                changed += shot.count_differing_in_row(beneath, y, left, right)
                 total += right - left
         if total and changed < 0.9 * total:
             problems.append(f"only {changed} of {total} pixels over the detailed picture differ from it")
@@ -151,7 +142,7 @@ class OverlayCase(unittest.TestCase):
             edge_changed = edge_total = 0
             for y in range(edge.top, edge.bottom):
                 for left, right in self._detailed_runs(y, edge):
-                    edge_changed += differing(shot, beneath, y, left, right)
+                    edge_changed += shot.count_differing_in_row(beneath, y, left, right)
                     edge_total += right - left
             if edge_total and edge_changed < 0.5 * edge_total:
                 problems.append(f"the mosaic's blocks do not reach the {name} edge: {edge_total - edge_changed} "
@@ -159,7 +150,8 @@ class OverlayCase(unittest.TestCase):
 
         line = self.display.as_shown(BORDER_COLOR)
         for name, edge in self._edges(client):
-            still = sum(1 for _, _, c in shot.pixels(edge.intersection(visible)) if c == line)
+            edge = edge.intersection(visible).intersection(shot.rect)
+            still = edge.width * edge.height - len(shot.off_colour(edge, line))
             if still > 2:
                 problems.append(f"{still} pixels of the {name} line still show")
         return problems

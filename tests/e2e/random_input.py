@@ -27,7 +27,7 @@ from pathlib import Path
 from desktop import (BORDER_COLOR, LABEL_TEXT_COLOR, WINE_EXEC, Backdrop, Display, Rect, Tessaro,
                      built, wait_for, wine)
 from memory_watch import MemoryWatch
-from overlay_case import ACROSS_ROWS, ALONG_ROWS, OverlayCase, differing
+from overlay_case import ACROSS_ROWS, ALONG_ROWS, OverlayCase
 
 FRAME, MOSAIC = "frame", "mosaic"
 ENDING_KEYS = ["Return", "Escape", "alt+F4"]
@@ -209,12 +209,8 @@ class Judge:
         text = 0
         for y in range(inside.top, inside.bottom, step):
             for left, right in minus(inside.left, inside.right, hidden, y):
-                if not differing(shot, beneath, y, left, right):
-                    continue
-                for x in range(left, right):
+                for x in shot.differing_in_row(beneath, y, left, right):
                     pixel = shot.pixel(x, y)
-                    if pixel == beneath.pixel(x, y):
-                        continue
                     if place.contains(x, y):
                         text += pixel == self.text
                     else:
@@ -255,7 +251,7 @@ class Judge:
         changed = total = 0
         for y in range(blocks.top, blocks.bottom, 2 * step):
             for left, right in minus(blocks.left, blocks.right, patches + reach, y):
-                changed += differing(shot, self.backdrop.picture, y, left, right)
+                changed += shot.count_differing_in_row(self.backdrop.picture, y, left, right)
                 total += right - left
         if total < 200:
             # Too little of the picture shows to tell it from what lies beneath.

@@ -3,7 +3,7 @@
 import unittest
 
 from desktop import BORDER_COLOR, Mouse, Rect, wait_for
-from overlay_case import OverlayCase, differing
+from overlay_case import OverlayCase
 
 CYCLES = 200
 WARM_UP = 10  # cycles before the first reading: the first captures fill the heap
@@ -24,7 +24,7 @@ class ManyCycles(OverlayCase):
 
         def shows(mosaic):
             shot = self.display.grab(Rect(border[0], probe.top, probe.right - border[0], border[1] - probe.top + 1))
-            changed = differing(shot, beneath, probe.top, probe.left, probe.right)
+            changed = shot.count_differing_in_row(beneath, probe.top, probe.left, probe.right)
             line_shows = shot.pixel(*border) == line
             return changed > probe.width // 2 and not line_shows if mosaic else changed == 0 and line_shows
 

@@ -3,7 +3,7 @@
 import unittest
 
 from desktop import Mouse, press_key, wait_for
-from overlay_case import OverlayCase, differing
+from overlay_case import OverlayCase
 
 
 class MosaicMode(OverlayCase):
@@ -32,7 +32,8 @@ class MosaicMode(OverlayCase):
         inside = client.inset(1)
         wait_for(lambda: not self.display.grab(inside).same_as(first, inside), what="a new mosaic")
         second = self.wait_for_mosaic(client)
-        changed = sum(differing(first, second, y, inside.left, inside.right) for y in range(inside.top, inside.bottom))
+        changed = sum(first.count_differing_in_row(second, y, inside.left, inside.right)
+                      for y in range(inside.top, inside.bottom))
         self.assertGreater(changed, inside.width * inside.height // 2)
 
     def test_each_run_of_the_program_scrambles_with_new_random_numbers(self):
@@ -45,7 +46,8 @@ class MosaicMode(OverlayCase):
             press_key("Escape")
             tessaro.wait_ended()
         inside = client.inset(1)
-        changed = sum(differing(*mosaics, y, inside.left, inside.right) for y in range(inside.top, inside.bottom))
+        changed = sum(mosaics[0].count_differing_in_row(mosaics[1], y, inside.left, inside.right)
+                      for y in range(inside.top, inside.bottom))
         self.assertGreater(changed, inside.width * inside.height // 2)
 
     def test_minimise_and_restore_keep_the_mosaic(self):

@@ -11,6 +11,7 @@ import re
 import subprocess
 import time
 from dataclasses import dataclass
+from itertools import compress
 from pathlib import Path
 
 REPO = Path(__file__).resolve().parents[2]
@@ -68,6 +69,19 @@ class Rect:
     def contains(self, x, y):
         return self.left <= x < self.right and self.top <= y < self.bottom
 
+# A mask holds one byte for each pixel of a row: 1 where the pixel is picked, 0 where not.
+# Masks are worked out with whole-row operations, since a test reads some million pixels.
+_NONZERO = bytes([0]) + bytes([1]) * 255
+
+
+def _either(*masks):
+    """The pixels that any of equally long masks picks."""
+    joined = 0
+    for mask in masks:
+        joined |= int.from_bytes(mask, "little")
+    return joined.to_bytes(len(masks[0]), "little")
+
+
 class Picture:
     """Pixels of a screen rectangle, 8-bit RGB, addressed in screen coordinates."""
 
@@ -77,9 +91,11 @@ class Picture:
         self.rgb = bytes(rgb)
 
     def _offset(self, x, y):
-        if not self.rect.contains(x, y):
-            raise IndexError(f"({x}, {y}) lies outside {self.rect}")
-        return ((y - self.rect.top) * self.rect.width + x - self.rect.left) * 3
+        rect = self.rect
+        column, line = x - rect.left, y - rect.top
+        if not (0 <= column < rect.width and 0 <= line < rect.height):
+            raise IndexError(f"({x}, {y}) lies outside {rect}")
+        return (line * rect.width + column) * 3
 
     def pixel(self, x, y):
         at = self._offset(x, y)
@@ -98,6 +114,38 @@ class Picture:
             row = self.row(y, rect.left, rect.right)
             for i in range(rect.width):
                 yield rect.left + i, y, tuple(row[3 * i:3 * i + 3])
+
+    def differing_in_row(self, other, y, left, right):
+        """x of every pixel of row y, from left to right, where this picture and other differ."""
+        return list(compress(range(left, right), self._differences(other, y, left, right)))
+
+    def count_differing_in_row(self, other, y, left, right):
+        """How many pixels of row y, from left to right, differ between this picture and other."""
+        return self._differences(other, y, left, right).count(1)
+
+    def _differences(self, other, y, left, right):
+        mine, theirs = self.row(y, left, right), other.row(y, left, right)
+        if mine == theirs:
+            return bytes(len(mine) // 3)
+        apart = (int.from_bytes(mine, "little") ^ int.from_bytes(theirs, "little")).to_bytes(len(mine), "little")
+        apart = apart.translate(_NONZERO)
+        return _either(apart[0::3], apart[1::3], apart[2::3])
+
+    def off_colour(self, rect, colour, slack=(0, 0, 0)):
+        """(x, y) of every pixel of rect that this picture holds where a channel lies further
+        from colour's than that channel's slack."""
+        rect = rect.intersection(self.rect)
+        if not rect.width:
+            return []
+        tables = [bytes(int(abs(value - wanted) > allowed) for value in range(256))
+                  for wanted, allowed in zip(colour, slack)]
+        found = []
+        for y in range(rect.top, rect.bottom):
+            row = self.row(y, rect.left, rect.right)
+            off = _either(*(row[channel::3].translate(table) for channel, table in enumerate(tables)))
+            if 1 in off:
+                found += [(x, y) for x in compress(range(rect.left, rect.right), off)]
+        return found
 
     def same_as(self, other, rect):
         """True when both pictures hold the same pixels over rect."""
@@ -252,16 +300,31 @@ class Backdrop:
         self.display = display
         self.patches = [(rect, display.as_shown(color)) for rect, color in patches]
         size = display.rect
-        ppm = subprocess.run([CONVERT, "-seed", str(seed), "-size", f"{size.width}x{size.height}",
-                              "plasma:fractal", "-depth", "8", "ppm:-"],
-                             stdout=subprocess.PIPE, check=True).stdout
-        rgb = bytearray(ppm[len(ppm) - size.width * size.height * 3:])
+        rgb = bytearray(self._plasma(size, seed))
         for rect, color in self.patches:
             rect = rect.intersection(size)
             for y in range(rect.top, rect.bottom):
                 at = (y * size.width + rect.left) * 3
                 rgb[at:at + rect.width * 3] = bytes(color) * rect.width
         self.picture = Picture(size, display.as_shown_rgb(rgb))
+
+    @staticmethod
+    def _plasma(size, seed):
+        """ImageMagick's plasma fractal, drawn once for each size and seed and kept in the working
+        folder: drawing it takes a processor second, and every test of a suite wants the same."""
+        kept = Path.cwd() / "work" / "plasma" / f"{seed}-{size.width}x{size.height}.rgb"
+        if kept.exists():
+            return kept.read_bytes()
+        ppm = subprocess.run([CONVERT, "-seed", str(seed), "-size", f"{size.width}x{size.height}",
+                              "plasma:fractal", "-depth", "8", "ppm:-"],
+                             stdout=subprocess.PIPE, check=True).stdout
+        rgb = ppm[len(ppm) - size.width * size.height * 3:]
+        # Written aside and renamed, since sessions side by side may draw the same one at once.
+        kept.parent.mkdir(parents=True, exist_ok=True)
+        partial = kept.with_name(f"{kept.name}.{os.getpid()}")
+        partial.write_bytes(rgb)
+        partial.replace(kept)
+        return rgb
 
     def show(self, folder):
         """Puts the picture on the root window and checks that the screen shows it there."""
