@@ -5,6 +5,10 @@ set(TESSARO_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest's sourc
 if(CMAKE_CROSSCOMPILING AND EXISTS ${TESSARO_GOOGLETEST_SOURCE})
   set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
   add_subdirectory(${TESSARO_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+  # The tests' own code needs no more optimisation than the tests do (see tessaro_add_test).
+  foreach(library gtest gtest_main gmock gmock_main)
+    target_compile_options(${library} PRIVATE -O1)
+  endforeach()
 else()
   find_package(GTest REQUIRED)
 endif()
@@ -18,6 +22,18 @@ function(tessaro_add_test name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "WHOLE_UNDER_WINE" "" "SOURCES;LIBRARIES;LABELS")
   add_executable(${name} ${arg_SOURCES} ${arg_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE ${arg_LIBRARIES} GTest::gmock GTest::gtest_main)
+  # A test file's compile time goes on GoogleTest's and Windows' headers, read once for every
+  # program of the build, and on optimising the code of its macros, which a test does not need:
+  # the code under test keeps the build's own optimisation.
+  target_compile_options(${name} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O1> -Winvalid-pch)
+  get_property(headers_from GLOBAL PROPERTY tessaro_test_headers)
+  if(headers_from)
+    target_precompile_headers(${name} REUSE_FROM ${headers_from})
+  else()
+    target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>
+                              $<$<BOOL:${WIN32}>:${PROJECT_SOURCE_DIR}/platform/Windows.h>)
+    set_property(GLOBAL PROPERTY tessaro_test_headers ${name})
+  endif()
   if(arg_WHOLE_UNDER_WINE AND CMAKE_CROSSCOMPILING)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES LABELS "${arg_LABELS}")
