@@ -76,8 +76,8 @@ int PrintLayout(HWND window)
 int wmain(int argc, wchar_t** argv)
 {
     const auto is = [&](const wchar_t* command) { return argc == 2 && std::wcscmp(argv[1], command) == 0; };
-    if (!is(L"minimize") && !is(L"restore") && !is(L"gdi-objects") && !is(L"layout")) {
-        std::fwprintf(stderr, L"usage: task-manager minimize|restore|gdi-objects|layout\n");
+    if (!is(L"minimize") && !is(L"restore") && !is(L"gdi-objects") && !is(L"layout") && !is(L"answer")) {
+        std::fwprintf(stderr, L"usage: task-manager minimize|restore|gdi-objects|layout|answer\n");
         return 2;
     }
     const HWND window = ::FindWindowW(nullptr, kOverlayTitle);
@@ -89,6 +89,15 @@ int wmain(int argc, wchar_t** argv)
         return PrintGdiObjects(window);
     if (is(L"layout"))
         return PrintLayout(window);
+    if (is(L"answer")) {
+        // A sent message is handled between the messages of the window's thread: once it is
+        // answered, the message the thread was handling when it came has been handled.
+        DWORD_PTR result = 0;
+        if (::SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &result))
+            return 0;
+        std::fwprintf(stderr, L"task-manager: the overlay's window did not answer in 10 s\n");
+        return 1;
+    }
     // The button sends the window the command its system menu would, so the window's own
     // handling of it runs.
     ::PostMessageW(window, WM_SYSCOMMAND, is(L"minimize") ? SC_MINIMIZE : SC_RESTORE, 0);

@@ -65,22 +65,22 @@ class MoveAndSize(OverlayCase):
         # Client sizes down to none at all: the sizing border alone, two pixels of it a side.
         for width, height in [(0, 0), (1, 1), (2, 2), (4, 3)]:
             with self.subTest(width=width, height=height):
-                tessaro = self.start()
-                default = tessaro.client_rect()
-                client = self.resize(tessaro, width - default.width, height - default.height)
-                self.assertEqual((client.width, client.height), (width, height))
-                self.show_backdrop(client)
-                window = tessaro.window_rect()
-                # On the line, then on the sizing border, which takes it as the line does. The
-                # border is three pixels from the click back to the frame, outside the
-                # double-click distance: on the same pixel, within the double-click time, that
-                # click and the next press would make a double-click of their own.
-                if width and height:
-                    self.double_click_tiny(client, (client.left, client.top))
-                self.double_click_tiny(client, (window.left, window.top + window.height // 2))
-                self.assertTrue(tessaro.running())
-                self.assertEqual(tessaro.window_rect(), window)
-                tessaro.kill()
+                # Ended with its size, so that a failure leaves no window under the next one.
+                with self.start() as tessaro:
+                    default = tessaro.client_rect()
+                    client = self.resize(tessaro, width - default.width, height - default.height)
+                    self.assertEqual((client.width, client.height), (width, height))
+                    self.show_backdrop(client)
+                    window = tessaro.window_rect()
+                    # On the line, then on the sizing border, which takes it as the line does.
+                    # The border is three pixels from the click back to the frame, outside the
+                    # double-click distance: on the same pixel, within the double-click time,
+                    # that click and the next press would make a double-click of their own.
+                    if width and height:
+                        self.double_click_tiny(client, (client.left, client.top))
+                    self.double_click_tiny(client, (window.left, window.top + window.height // 2))
+                    self.assertTrue(tessaro.running())
+                    self.assertEqual(tessaro.window_rect(), window)
 
     def double_click_tiny(self, client, place):
         """A double-click at place, from frame mode to the mosaic and back to the frame, each
@@ -96,6 +96,10 @@ class MoveAndSize(OverlayCase):
         if not judged:
             return
         self.wait_for_mosaic(client)
+        # Over a client too small for a 3 x 3 block the mosaic is the copy itself, which the
+        # see-through pane shows as well while the copy is made: only the program's answer
+        # tells that the double-click has been handled and the click back will reach the pane.
+        self.task_manager("answer")
         Mouse.click(client.left, client.top)
         self.wait_for_frame(client, label=None)
 
