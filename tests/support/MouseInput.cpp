@@ -4,16 +4,28 @@
 
 namespace {
 
-// The cursor is placed first, so that each button event comes exactly where asked (the
-// absolute coordinates of SendInput are in 65536ths of the screen and may round).
+// A point in the 65536ths of the virtual screen that SendInput takes, rounded up, so that it
+// maps back to that very pixel.
+LONG Normalised(LONG pixel, LONG origin, LONG extent)
+{
+    return static_cast<LONG>((static_cast<long long>(pixel - origin) * 65536 + extent - 1) / extent);
+}
+
+// The cursor is placed first, and each button event carries the point as well: a pointer event
+// that another thread of the program reads late can move the cursor again before the buttons
+// come, and a double-click's presses a pixel apart make no double-click.
 void SendButtons(POINT screen, std::initializer_list<DWORD> buttons)
 {
     ::SetCursorPos(screen.x, screen.y);
+    const LONG dx = Normalised(screen.x, ::GetSystemMetrics(SM_XVIRTUALSCREEN), ::GetSystemMetrics(SM_CXVIRTUALSCREEN));
+    const LONG dy = Normalised(screen.y, ::GetSystemMetrics(SM_YVIRTUALSCREEN), ::GetSystemMetrics(SM_CYVIRTUALSCREEN));
     std::vector<INPUT> inputs;
     for (const DWORD button : buttons) {
         INPUT input{};
         input.type = INPUT_MOUSE;
-        input.mi.dwFlags = button;
+        input.mi.dx = dx;
+        input.mi.dy = dy;
+        input.mi.dwFlags = button | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK;
         inputs.push_back(input);
     }
     ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
@@ -23,7 +35,7 @@ void SendButtons(POINT screen, std::initializer_list<DWORD> buttons)
 
 void SendMouseMoveTo(POINT screen)
 {
-    SendButtons(screen, {MOUSEEVENTF_MOVE});
+    SendButtons(screen, {0});
 }
 
 void SendLeftPressAt(POINT screen)
