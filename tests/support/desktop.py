@@ -69,6 +69,7 @@ class Rect:
     def contains(self, x, y):
         return self.left <= x < self.right and self.top <= y < self.bottom
 
+
 # A mask holds one byte for each pixel of a row: 1 where the pixel is picked, 0 where not.
 # Masks are worked out with whole-row operations, since a test reads some million pixels.
 _NONZERO = bytes([0]) + bytes([1]) * 255
