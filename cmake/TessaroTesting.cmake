@@ -34,9 +34,12 @@ function(tessaro_add_test name)
                               $<$<BOOL:${WIN32}>:${PROJECT_SOURCE_DIR}/platform/Windows.h>)
     set_property(GLOBAL PROPERTY tessaro_test_headers ${name})
   endif()
+  # A case that hangs fails under its own name instead of holding up the whole run: the slowest
+  # take a few seconds, many times that where 32-bit code is emulated.
+  set(timeout TIMEOUT 300)
   if(arg_WHOLE_UNDER_WINE AND CMAKE_CROSSCOMPILING)
     add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES LABELS "${arg_LABELS}")
+    set_tests_properties(${name} PROPERTIES LABELS "${arg_LABELS}" ${timeout})
     return()
   endif()
   # Windows tests share one display and one mouse, so they never run side by side.
@@ -47,5 +50,5 @@ function(tessaro_add_test name)
   # Listed when CTest runs, so that Windows tests are enumerated inside the Wine session.
   # Instances of parameterised tests carry names of their own, not dumps of their values.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
-                       PROPERTIES LABELS "${arg_LABELS}" ${lock})
+                       PROPERTIES LABELS "${arg_LABELS}" ${timeout} ${lock})
 endfunction()
