@@ -14,14 +14,22 @@ bool IsTopmost(HWND window)
     return (::GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
 }
 
+// Where the cursor was when the message being handled was posted, in screen coordinates;
+// signed, as it is negative on a monitor left of or above the primary one.
+POINT CursorOfTheMessage()
+{
+    const DWORD at = ::GetMessagePos();
+    return {static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))};
+}
+
 }  // namespace
 
 // Positions come from the cursor in screen coordinates; the point of a mouse message is
-// relative to a window that moves under it during a drag.
+// relative to a window that moves under it during a drag. They are those recorded with each
+// message: on a busy machine a press or a move is handled after the cursor has moved on, and
+// the cursor's position by then would leave the window behind it by that distance, or send it
+// after a cursor whose button has already gone up.
 
-// The drag starts where the cursor was when the button went down, as recorded with the press.
-// On a busy machine the press is handled after the cursor has moved on, and starting from
-// where it is by then would leave the window behind the cursor by that distance.
 void CTessaroDlg::OnLButtonDown(UINT, CPoint)
 {
     if (!m_dragging) {
@@ -29,9 +37,7 @@ void CTessaroDlg::OnLButtonDown(UINT, CPoint)
         m_mosaicMayStillShow = m_mosaicShown;
         if (m_mosaicShown)
             LeaveMosaicMode();
-        // Signed: negative on a monitor left of or above the primary one.
-        const DWORD pressedAt = ::GetMessagePos();
-        m_lastCursor = {static_cast<short>(LOWORD(pressedAt)), static_cast<short>(HIWORD(pressedAt))};
+        m_lastCursor = CursorOfTheMessage();
         SetCapture();
     }
     Default();
@@ -42,8 +48,7 @@ void CTessaroDlg::OnMouseMove(UINT, CPoint)
     if (m_dragging) {
         RECT window;
         GetWindowRect(&window);
-        POINT cursor;
-        ::GetCursorPos(&cursor);
+        const POINT cursor = CursorOfTheMessage();
         SetWindowPos(nullptr, window.left + cursor.x - m_lastCursor.x, window.top + cursor.y - m_lastCursor.y,
                      0, 0, SWP_NOSIZE);
         m_lastCursor = cursor;

@@ -196,6 +196,42 @@ TEST(Drag, StartsWhereTheButtonWentDownThoughThePressIsHandledAfterTheCursorMove
     EXPECT_EQ(after.top - start.top, end.y - pressed.y);
 }
 
+// On a busy machine the last move of a drag is handled after the button has gone up and the
+// cursor has moved on; the window still ends where the button went up, not where the cursor is.
+TEST(Drag, EndsWhereTheButtonWentUpThoughTheLastMoveIsHandledAfterTheCursorMovedOn)
+{
+    COverlayProbe overlay;
+    RECT start{};
+    RECT after{};
+    POINT pressed{};
+    POINT released{};
+    ModalScript script(overlay, {
+        [&] {
+            ::GetWindowRect(overlay.m_hWnd, &start);
+            pressed = overlay.OnBorder();
+            SendLeftPressAt(pressed);
+        },
+        [&] { return overlay.m_dragging; },
+        [&] {
+            released = Offset(pressed, 45, -10);
+            SendMouseMoveTo(released);
+            SendLeftReleaseAt(released);
+            // In the same step, so before the modal loop takes the move in.
+            ::SetCursorPos(released.x + 80, released.y + 60);
+        },
+        [&] { return !overlay.m_dragging; },
+        [&] {
+            ::GetWindowRect(overlay.m_hWnd, &after);
+            ::PostMessageW(overlay.m_hWnd, WM_COMMAND, IDCANCEL, 0);
+        },
+    });
+    ASSERT_EQ(overlay.DoModal(), IDCANCEL);
+    ASSERT_TRUE(script.Finished());
+
+    EXPECT_EQ(after.left - start.left, released.x - pressed.x);
+    EXPECT_EQ(after.top - start.top, released.y - pressed.y);
+}
+
 // A window of the program's own thread, such as a system dialog would be, takes the mouse
 // in the middle of a drag, and the button is released over it; then it lets the mouse go.
 TEST(Drag, EndsWhenAnotherWindowTakesTheMouseSoTheWindowNoLongerFollowsTheCursor)

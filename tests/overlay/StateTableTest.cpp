@@ -15,8 +15,9 @@ namespace {
 
 // Each row sends its event as the window's own message, with the cursor placed first where
 // the handlers read it, so that every effect can be looked at the moment the handler returns.
-// A press carries the position it happened at, which a sent message has not: it is given as
-// real input and taken from the queue and handed to the window at once instead.
+// A press or a move during a drag carries the position it happened at, which a sent message
+// has not: it is given as real input and taken from the queue and handed to the window at once
+// instead.
 
 enum class Invalidated { No, WithErase, WithoutErase };
 enum class Capture { Unchanged, Overlay, Nobody, Other };
@@ -74,6 +75,21 @@ void PressAt(Scene& s, POINT at)
 void Press(Scene& s)
 {
     PressAt(s, s.overlay.OnBorder());
+}
+
+// The window holds the mouse during a drag, so the move is its own wherever the cursor goes.
+void DragBy(Scene& s, int dx, int dy)
+{
+    const POINT pressed = s.overlay.OnBorder();
+    SendMouseMoveTo({pressed.x + dx, pressed.y + dy});
+    MSG move;
+    bool handed = false;
+    while (::PeekMessageW(&move, s.overlay.m_hWnd, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE)) {
+        ::DispatchMessageW(&move);
+        handed = true;
+    }
+    if (!handed)
+        ADD_FAILURE() << "the move did not reach the overlay";
 }
 
 void MoveCursorBy(int dx, int dy)
@@ -252,11 +268,7 @@ INSTANTIATE_TEST_SUITE_P(
         StateRow{"ReleaseWithoutADragLeavesTheMouseWithWhoeverHasIt",
                  [](Scene& s) { ::SetCapture(s.other); }, [](Scene& s) { Send(s, WM_LBUTTONUP); }, {}},
         // mouse moved (OnMouseMove)
-        StateRow{"MoveDuringADragMovesTheWindowByTheCursorsTravel", Press,
-                 [](Scene& s) {
-                     MoveCursorBy(13, -7);
-                     Send(s, WM_MOUSEMOVE, MK_LBUTTON);
-                 },
+        StateRow{"MoveDuringADragMovesTheWindowByTheCursorsTravel", Press, [](Scene& s) { DragBy(s, 13, -7); },
                  {.moved = {13, -7}, .cursorRecorded = true}},
         StateRow{"MoveWithoutADragLeavesTheWindowWhereItIs", Nothing,
                  [](Scene& s) {
