@@ -12,25 +12,34 @@ class MemoryWatch:
     def __init__(self, warm_ups):
         self.warm_ups = warm_ups  # [first reading after the warm-up, last reading] of each
         self.baseline = None
-        self.largest = (0, 0)
+        self.baseline_areas = None  # the window's areas at the baseline's reading
+        self.taken = (0, 0)  # the largest areas the window has taken since that reading
         self.warm_from = 0
         self.over = []  # the readings over the slack since the last one within it
+
+    def took(self, client_area, window_area):
+        """Takes the areas of a size that the window took between two readings, if only for a
+        moment in the middle of a resize."""
+        self.taken = (max(self.taken[0], client_area), max(self.taken[1], window_area))
 
     def read(self, kib, client_area, window_area, mosaics):
         """Takes a reading with the window's areas and the mosaics entered so far; returns why
         the memory fails, or None."""
         # A larger window needs more memory (the frame bitmap, the pixel buffer, Wine's copies
-        # of the window and its X images), and the heap keeps what it once held: the memory is
-        # measured again after a warm-up whenever the window reaches a new largest size.
-        largest = (max(self.largest[0], client_area), max(self.largest[1], window_area))
-        if largest != self.largest:
-            self.largest = largest
+        # of the window and its X images). The heap keeps some of what it once held, while Wine
+        # gives a large buffer back once the window shrinks: so the memory is judged only against
+        # a reading at a size no smaller than any the window has taken since, and read again
+        # after a warm-up whenever the window has grown past that size, if only for a moment.
+        self.took(client_area, window_area)
+        if self.baseline is not None and (self.taken[0] > self.baseline_areas[0] or
+                                          self.taken[1] > self.baseline_areas[1]):
             self.baseline = None
             self.warm_from = mosaics
             self.over = []
         if self.baseline is None:
             if mosaics - self.warm_from >= WARM_UP_MOSAICS:
                 self.baseline = kib
+                self.baseline_areas = self.taken = (client_area, window_area)
                 self.warm_ups.append([kib, kib])
             return None
         self.warm_ups[-1][1] = kib
@@ -40,5 +49,6 @@ class MemoryWatch:
         self.over.append(kib)
         if len(self.over) < CHECKS_OVER_TO_FAIL:
             return None
-        return (f"resident memory stayed more than {SLACK_KIB} KiB over the warm-up at this window's size "
-                f"({self.baseline} KiB) for {len(self.over)} checks: {', '.join(map(str, self.over))} KiB")
+        return (f"resident memory stayed more than {SLACK_KIB} KiB over the warm-up at a size no smaller "
+                f"than this window's ({self.baseline} KiB) for {len(self.over)} checks: "
+                f"{', '.join(map(str, self.over))} KiB")

@@ -624,6 +624,9 @@ class RandomRun:
         sizes = [w.inset(self.border) for w in windows]
         origins = [(w.left, w.top) for w in windows]
         origin = m.window.left, m.window.top
+        for w in windows + [window]:
+            client = w.inset(self.border)
+            self.memory_watch.took(client.width * client.height, w.width * w.height)
         m.window = window
         self.sized_through([(c.width, c.height) for c in sizes])
         # A left or top edge that moves the inside leaves mosaic mode even where the inside has

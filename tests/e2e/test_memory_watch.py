@@ -52,6 +52,27 @@ class MemoryWatchTest(unittest.TestCase):
             self.assertIsNone(watch.read(grown, 2 * CLIENT, 2 * WINDOW, mosaics))
         self.assertEqual(watch.warm_ups, [[20000, 20000], [grown, grown]])
 
+    def test_a_window_larger_than_at_the_warm_up_warms_up_again(self):
+        # At 200 %, where Wine gives a large window's buffers back once it shrinks: seed
+        # 2536696323, a resize took the window past its largest size and back before the next
+        # reading; seed 3259659163, the warm-up was read after the window had shrunk from its
+        # largest size, and it grew again, not as large.
+        grown = 20000 + SLACK_KIB + 4 * MIB
+        cases = {  # the size between two readings, if any, and the size at the readings after it
+            "for a moment between two readings": ((2 * CLIENT, 2 * WINDOW), (CLIENT, WINDOW)),
+            "though not as large as it once was": (None, (2 * CLIENT, 2 * WINDOW)),
+        }
+        for name, (between, after) in cases.items():
+            with self.subTest(name):
+                watch = MemoryWatch([])
+                self.assertIsNone(watch.read(30000, 4 * CLIENT, 4 * WINDOW, 0))
+                for mosaics in range(1, WARM_UP_MOSAICS + 1):
+                    self.assertIsNone(watch.read(20000, CLIENT, WINDOW, mosaics))
+                if between:
+                    watch.took(*between)
+                for mosaics in range(10, 10 + WARM_UP_MOSAICS + CHECKS_OVER_TO_FAIL + 1):
+                    self.assertIsNone(watch.read(grown, *after, mosaics))
+                self.assertEqual(watch.warm_ups, [[20000, 20000], [grown, grown]])
 
 if __name__ == "__main__":
     unittest.main()
