@@ -22,6 +22,14 @@ class MemoryWatch:
         moment in the middle of a resize."""
         self.taken = (max(self.taken[0], client_area), max(self.taken[1], window_area))
 
+    def warm_up_again(self, mosaics):
+        """Takes a restore after a minimise: Wine drops a minimised window's surface and makes it
+        again once the window shows, so the memory is low for a while and the warm-up is read
+        anew."""
+        self.baseline = None
+        self.warm_from = mosaics
+        self.over = []
+
     def read(self, kib, client_area, window_area, mosaics):
         """Takes a reading with the window's areas and the mosaics entered so far; returns why
         the memory fails, or None."""

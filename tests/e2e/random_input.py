@@ -706,6 +706,7 @@ class RandomRun:
         self.note("restore")
         self.task_manager("restore")
         self.model.minimised = False
+        self.memory_watch.warm_up_again(self.run_mosaics)
         self.settle_geometry()
         self.settle()
 
