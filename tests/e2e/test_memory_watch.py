@@ -73,6 +73,7 @@ class MemoryWatchTest(unittest.TestCase):
                 for mosaics in range(10, 10 + WARM_UP_MOSAICS + CHECKS_OVER_TO_FAIL + 1):
                     self.assertIsNone(watch.read(grown, *after, mosaics))
                 self.assertEqual(watch.warm_ups, [[20000, 20000], [grown, grown]])
+
     def test_a_restore_warms_up_again(self):
         # Seed 47295567: a warm-up read just after a restore, before the window's surface and
         # the mosaic's buffers were made again, at 29212 KiB; then 36332 KiB at the same size.
