@@ -1,6 +1,7 @@
 #include "tools/png/PngImage.h"
 
 #include "tests/tools/PngFixtures.h"
+#include "tools/picture/OpenedFile.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -12,11 +13,9 @@
 
 namespace {
 
-using FilePointer = std::unique_ptr<std::FILE, decltype(&std::fclose)>;
-
 Picture ReadPngBytes(const Bytes& png, std::uint64_t maxPixels = kMaxPixels)
 {
-    const FilePointer file(fmemopen(const_cast<std::uint8_t*>(png.data()), png.size(), "rb"), &std::fclose);
+    const OpenedFile file(fmemopen(const_cast<std::uint8_t*>(png.data()), png.size(), "rb"));
     return ReadPng(file.get(), maxPixels);
 }
 
@@ -86,7 +85,7 @@ TEST(PngImage, WritesEightBitRgbWithoutTheFourthByte)
 
 TEST(PngImage, WriteFailureIsReported)
 {
-    const FilePointer full(std::fopen("/dev/full", "wb"), &std::fclose);
+    const OpenedFile full(std::fopen("/dev/full", "wb"));
     ASSERT_TRUE(full);
     std::setvbuf(full.get(), nullptr, _IONBF, 0);
     std::vector<std::uint32_t> words(4 * 4, 0x123456);

@@ -1,6 +1,7 @@
 // tessaro-scramble: applies Tessaro's mosaic to a PNG or JPEG picture, or to parts of it.
 #include "imaging/RandomSource.h"
 #include "imaging/ScramblePixels.h"
+#include "tools/picture/OpenedFile.h"
 #include "tools/picture/ReadPicture.h"
 #include "tools/png/PngImage.h"
 #include "tools/scramble/CommandLine.h"
@@ -43,8 +44,7 @@ std::string InputName(const std::string& path)
 Picture ReadInput(const std::string& path)
 {
     const std::string name = InputName(path);
-    const std::unique_ptr<std::FILE, decltype(&std::fclose)> opened(
-        path == kStandardStream ? nullptr : std::fopen(path.c_str(), "rb"), &std::fclose);
+    const OpenedFile opened(path == kStandardStream ? nullptr : std::fopen(path.c_str(), "rb"));
     if (path != kStandardStream && !opened)
         throw std::runtime_error(name + ": cannot open it: " + std::strerror(errno));
     try {
