@@ -610,6 +610,16 @@ Bytes CutInsideTextChunkOf(std::uint32_t length)
 // bytes as Debian builds it), so a chunk at the limit is the one that shows it is set.
 constexpr std::uint32_t kMaxChunkBytes = 8 << 20;
 
+// How a file cut inside a chunk over the limit is refused. Up to libpng 1.6.46 the chunk's
+// length alone is refused; from 1.6.47 on ("Move the malloc limit length check in
+// png_read_chunk_header to png_handle_chunk"), the chunk is read past before it is refused, so
+// the cut file ends early first. Neither allocates what the length claims.
+std::string OverTheChunkLimit()
+{
+    return png_access_version_number() >= 10647 ? "{in}: the file ends early: truncated PNG"
+                                                : "{in}: corrupt PNG: tEXt: chunk data is too large";
+}
+
 Bytes WithBadCrc(std::string_view chunk)
 {
     Bytes png = ValidPng();
@@ -726,7 +736,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"TextChunkAtTheLimitIsReadUntilTheFileEnds", InputOf([] { return CutInsideTextChunkOf(kMaxChunkBytes); }),
                 kInOut, 1, "{in}: the file ends early: truncated PNG"},
         Refusal{"TextChunkOverTheLimit", InputOf([] { return CutInsideTextChunkOf(kMaxChunkBytes + 1); }), kInOut, 1,
-                "{in}: corrupt PNG: tEXt: chunk data is too large"},
+                OverTheChunkLimit()},
         Refusal{"OutputFolderMissing", ValidInput(), {"{in}", "{folder}/missing/out.png"}, 1,
                 "{folder}/missing/out.png: cannot create a file beside it: No such file or directory"},
         Refusal{"OutputIsAFolder", [](const fs::path& in) {
