@@ -20,6 +20,7 @@ const DesktopComposition& DesktopComposition::OfThisSystem()
         DesktopComposition found;
         found.flush = Find<decltype(found.flush)>(dwmapi, "DwmFlush");
         found.getTimingInfo = Find<decltype(found.getTimingInfo)>(dwmapi, "DwmGetCompositionTimingInfo");
+        found.setWindowAttribute = Find<decltype(found.setWindowAttribute)>(dwmapi, "DwmSetWindowAttribute");
         return found;
     }();
     return calls;
@@ -30,4 +31,14 @@ void DesktopComposition::FlushDrawing() const
     ::GdiFlush();
     if (flush)
         flush();
+}
+
+void DesktopComposition::KeepSquareCornersWithoutBorder(HWND window) const
+{
+    if (!setWindowAttribute)
+        return;
+    const DWORD corners = DWMWCP_DONOTROUND;
+    setWindowAttribute(window, DWMWA_WINDOW_CORNER_PREFERENCE, &corners, sizeof corners);
+    const COLORREF border = DWMWA_COLOR_NONE;
+    setWindowAttribute(window, DWMWA_BORDER_COLOR, &border, sizeof border);
 }
