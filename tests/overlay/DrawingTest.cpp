@@ -267,12 +267,16 @@ TEST(FrameMode, ShowsTheBorderLineAndTheLabelOverWhatLiesBeneath)
     RECT client{};
     RECT label{};
     FrameOnScreen shown;
+    RECT rightOfText{};
+    Picture shownRightOfText;
     ModalScript script(overlay, {
         [&] { return FrameOnScreen::Of(overlay, beneath).Right(); },
         [&] {
             client = overlay.ClientOnScreen();
             ::GetWindowRect(overlay.Label(), &label);
             shown = FrameOnScreen::Of(overlay, beneath);
+            rightOfText = {label.right - 20, label.top, label.right, label.bottom};
+            shownRightOfText = ReadScreen(rightOfText);
             ::PostMessageW(overlay.m_hWnd, WM_COMMAND, IDCANCEL, 0);
         },
     });
@@ -283,9 +287,9 @@ TEST(FrameMode, ShowsTheBorderLineAndTheLabelOverWhatLiesBeneath)
     EXPECT_EQ(label.left - client.left, 15);
     EXPECT_EQ(label.top - client.top, height - 15);
     EXPECT_TRUE(shown.Right()) << shown;
-    // The label paints no background: right of its text, what lies beneath shows.
-    const RECT rightOfText{label.right - 20, label.top, label.right, label.bottom};
-    EXPECT_EQ(ReadScreen(rightOfText).words, Crop(beneath, rightOfText).words);
+    // The label paints no background: right of its text, what lies beneath shows. Read while
+    // the window shows: once it is gone, the area is the backdrop's to repaint, whenever.
+    EXPECT_EQ(shownRightOfText.words, Crop(beneath, rightOfText).words);
 }
 
 TEST(TestDisplay, SmoothsTextAsWindowsDoesByDefault)
