@@ -21,4 +21,13 @@ TEST(RunningUnderWine, IsTrueUnderWineAndFalseOnWindows)
     EXPECT_EQ(RunningUnderWine(), WineSettingsInTheRegistry());
 }
 
+// Wine 8 is the oldest Wine the tests run under.
+TEST(WineMajorVersion, IsZeroOnWindowsAndAtLeastEightUnderWine)
+{
+    if (RunningUnderWine())
+        EXPECT_GE(WineMajorVersion(), 8);
+    else
+        EXPECT_EQ(WineMajorVersion(), 0);
+}
+
 }  // namespace
