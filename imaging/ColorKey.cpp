@@ -4,10 +4,9 @@
 
 void StepOffColorKey(PixelBuffer& buffer, std::uint32_t key)
 {
-    constexpr std::uint32_t kColour = 0x00FFFFFF;
     const std::size_t count = static_cast<std::size_t>(buffer.width) * static_cast<std::size_t>(buffer.height);
     for (std::size_t i = 0; i < count; ++i) {
-        if ((buffer.words[i] & kColour) == key)
+        if (ColorOf(buffer.words[i]) == key)
             buffer.words[i] ^= 1;
     }
 }

@@ -10,3 +10,10 @@ struct PixelBuffer {
     std::int32_t width;
     std::int32_t height;
 };
+
+// A word's colour alone, its fourth byte cleared: pixels are alike when their colours are.
+// What a copy of the screen leaves in that byte differs from one system to another.
+constexpr std::uint32_t ColorOf(std::uint32_t word)
+{
+    return word & 0x00FFFFFF;
+}

@@ -5,7 +5,6 @@
 
 namespace {
 
-constexpr std::uint32_t kColor = 0x00FFFFFF;
 constexpr std::uint64_t kColorPair = 0x00FFFFFF00FFFFFF;
 constexpr std::uint64_t kMultiplier = 0x9FB21C651E98DF25;  // odd: every step below can be undone
 
@@ -24,7 +23,7 @@ bool RingIsWhollyColor(const PixelBuffer& picture, std::uint32_t color)
     if (width <= 0 || height <= 0)
         return false;
     const auto is = [&](int x, int y) {
-        return (picture.words[static_cast<std::size_t>(y) * width + x] & kColor) == (color & kColor);
+        return ColorOf(picture.words[static_cast<std::size_t>(y) * width + x]) == ColorOf(color);
     };
     for (int x = 0; x < width; ++x) {
         if (!is(x, 0) || !is(x, height - 1))
@@ -53,6 +52,6 @@ std::uint64_t PictureFingerprint(const PixelBuffer& picture)
         }
     }
     for (; i < count; ++i)
-        lanes[0] = Mix(lanes[0], picture.words[i] & kColor);
+        lanes[0] = Mix(lanes[0], ColorOf(picture.words[i]));
     return Mix(Mix(Mix(lanes[0], lanes[1]), lanes[2]), lanes[3]);
 }
