@@ -476,11 +476,8 @@ TEST_P(StaleCopy, IsMadeAgainAfterAWaitAtMostThreeTimesAndTheLastCopyMadeIsScram
         steps.push_back([&] { return overlay.m_mosaicShown; });
     }
     steps.push_back([&] {
-        if (c.inMosaicMode) {
+        if (c.inMosaicMode)
             previous = {overlay.m_bufferWidth, overlay.m_bufferHeight, overlay.Pixels()};
-            for (std::uint32_t& word : previous.words)
-                word &= 0x00FFFFFF;
-        }
         if (c.shown == StillShown::Frame)
             overlay.m_paneStillShown = DrawLine;
         else

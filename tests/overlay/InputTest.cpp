@@ -326,10 +326,7 @@ TEST(DoubleClick, CapturesWhatLiesBeneathScramblesItAndShowsIt)
     EXPECT_TRUE(first == expectedFirst) << "the first picture is not the scrambled screen under the client area";
     EXPECT_TRUE(second == expectedSecond) << "the second picture is not a fresh scramble of the screen";
     EXPECT_FALSE(labelVisibleInMosaic);
-    std::vector<std::uint32_t> colours = first;
-    for (std::uint32_t& word : colours)
-        word &= 0x00FFFFFF;
-    EXPECT_TRUE(shown == colours) << "the window does not show the scrambled picture";
+    EXPECT_TRUE(shown == first) << "the window does not show the scrambled picture";
 }
 
 COLORREF Uniform(int, int)
@@ -353,8 +350,8 @@ TEST(DoubleClick, CapturesNeitherTheBorderLineNorTheLabel)
         steps.push_back([&, round] {
             const std::uint32_t uniform = OnScreen(Uniform(0, 0));
             int wrong = 0;
-            for (const std::uint32_t word : overlay.Pixels())
-                wrong += (word & 0x00FFFFFF) != uniform;
+            for (const std::uint32_t colour : overlay.Pixels())
+                wrong += colour != uniform;
             wrongPixels.push_back(wrong);
             SendLeftClicksAt(overlay.OnBorder(2 * round + 1));  // back to frame mode
         });

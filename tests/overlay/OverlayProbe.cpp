@@ -3,6 +3,7 @@
 
 #include "platform/RefreshPeriod.h"
 #include "res/resource.h"
+#include "tests/support/PixelColors.h"
 
 // The messages go on to the overlay's own handling, so the dialog behaves as it would.
 BEGIN_MESSAGE_MAP(COverlayProbe, CTessaroDlg)
@@ -52,7 +53,7 @@ HWND COverlayProbe::Label() const
 
 std::vector<std::uint32_t> COverlayProbe::Pixels() const
 {
-    return {m_pixels.get(), m_pixels.get() + static_cast<std::size_t>(m_bufferWidth) * m_bufferHeight};
+    return ColorsOf({m_pixels.get(), m_pixels.get() + static_cast<std::size_t>(m_bufferWidth) * m_bufferHeight});
 }
 
 bool COverlayProbe::SetClientSize(int width, int height)

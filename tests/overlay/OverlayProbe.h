@@ -53,7 +53,7 @@ public:
     static auto DialogExMessageMapAccessor() { return &CDialogEx::GetThisMessageMap; }
 
     HWND Label() const;
-    // The frame surface's pixel buffer, copied.
+    // The colours of the frame surface's pixel buffer, copied.
     std::vector<std::uint32_t> Pixels() const;
     // Resizes the window to a client area of this size, its corner staying; false if the
     // window won't take the size.

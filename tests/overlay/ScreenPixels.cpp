@@ -5,6 +5,7 @@
 #include "imaging/ColorKey.h"
 #include "imaging/ScramblePixels.h"
 #include "overlay/TessaroDlg.h"
+#include "tests/support/PixelColors.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ Picture ReadPixels(HDC dc, const RECT& area)
     ::GdiFlush();
     const auto* words = static_cast<const std::uint32_t*>(bits);
     for (std::size_t i = 0; i < picture.words.size(); ++i)
-        picture.words[i] = words[i] & 0x00FFFFFF;
+        picture.words[i] = ColorOf(words[i]);
     ::SelectObject(memory, previous);
     ::DeleteDC(memory);
     ::DeleteObject(dib);
@@ -92,7 +93,7 @@ std::vector<std::uint32_t> Scrambled(const Picture& picture, RandomSource& rando
     PixelBuffer buffer{words.data(), picture.width, picture.height};
     ScramblePixels(buffer, random);
     StepOffColorKey(buffer, WordOf(kColorKey));
-    return words;
+    return ColorsOf(words);
 }
 
 COLORREF Gradient(int x, int y)

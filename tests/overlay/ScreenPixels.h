@@ -37,8 +37,8 @@ constexpr std::uint32_t WordOf(COLORREF colour)
     return (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
 }
 
-// The picture scrambled with numbers from `random`, as the overlay scrambles its capture and
-// shows it: no pixel of the colour key.
+// The colours of the picture scrambled with numbers from `random`, as the overlay scrambles its
+// capture and shows it: no pixel of the colour key.
 std::vector<std::uint32_t> Scrambled(const Picture& picture, RandomSource& random);
 
 // A picture that differs from pixel to pixel, for a window beneath the overlay.

@@ -1,6 +1,7 @@
 #include "platform/ScreenUpdate.h"
 #include "platform/Wine.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/PixelColors.h"
 #include "tests/support/ScreenTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +29,8 @@ COLORREF ExpectedAt(POINT screen)
 }
 
 // Copies a block of the screen the way the overlay captures it: BitBlt with SRCCOPY from the
-// screen's device context into a display bitmap, read out with GetBitmapBits.
+// screen's device context into a display bitmap, read out with GetBitmapBits; gives the
+// pixels' colours.
 std::vector<std::uint32_t> CopyScreen(POINT origin, int width, int height)
 {
     HDC screen = GetWindowDC(nullptr);
@@ -44,7 +46,7 @@ std::vector<std::uint32_t> CopyScreen(POINT origin, int width, int height)
     SelectObject(memory, original);
     DeleteDC(memory);
     DeleteObject(bitmap);
-    return words;
+    return ColorsOf(words);
 }
 
 // The pattern window in front of a plain background, each waited for on the screen so
