@@ -1,10 +1,12 @@
 #include "tests/support/ModalScript.h"
 
+#include "tests/support/BoundedWait.h"
+
+#include <string>
+
 namespace {
 
 constexpr UINT kTickMs = 10;
-// Generous: only a test that has already failed waits this long.
-constexpr ULONGLONG kPatienceMs = 10000;
 
 thread_local ModalScript* currentScript = nullptr;
 
@@ -32,13 +34,14 @@ void CALLBACK ModalScript::OnTimer(HWND, UINT, UINT_PTR, DWORD)
 void ModalScript::Tick()
 {
     // A step that pumps messages itself must not be re-entered from its own loop.
-    if (m_running)
+    if (m_running || m_abandoned)
         return;
     const HWND dialog = m_dialog.m_hWnd;
     const bool ready = dialog && ::IsWindowVisible(dialog) && ::GetForegroundWindow() == dialog;
     if (!ready || Finished()) {
         if (dialog && ::GetTickCount64() - m_waitingSince > kPatienceMs)
-            Abandon();
+            Abandon(Finished() ? "the dialog to end after the script's last step"
+                               : "the dialog to be shown in the foreground before step " + std::to_string(m_next + 1));
         return;
     }
     m_running = true;
@@ -48,12 +51,13 @@ void ModalScript::Tick()
         ++m_next;
         m_waitingSince = ::GetTickCount64();
     } else if (::GetTickCount64() - m_waitingSince > kPatienceMs) {
-        Abandon();
+        Abandon("the condition of step " + std::to_string(m_next + 1) + " of " + std::to_string(m_steps.size()));
     }
 }
 
-void ModalScript::Abandon()
+void ModalScript::Abandon(const std::string& waitedFor)
 {
+    FailWaitingFor(waitedFor, kPatienceMs);
     m_abandoned = true;
     ::EndDialog(m_dialog.m_hWnd, kAbandoned);
 }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -28,8 +29,9 @@
 // The last step normally ends the dialog; steps after the one that ends it do not run.
 //
 // So that a failing test ends instead of hanging, the script ends the dialog with
-// kAbandoned when the dialog does not come up, a condition does not come true, or the
-// dialog is still open some time after the last step. One script runs on a thread at a time.
+// kAbandoned, and fails the test saying what it waited for, when the dialog does not come up,
+// a condition does not come true, or the dialog is still open some time after the last step.
+// One script runs on a thread at a time.
 class ModalScript {
 public:
     // An action (returns nothing) or a condition (returns bool, true when met).
@@ -67,7 +69,7 @@ public:
 private:
     static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD);
     void Tick();
-    void Abandon();
+    void Abandon(const std::string& waitedFor);
 
     const CWnd& m_dialog;
     std::vector<Step> m_steps;

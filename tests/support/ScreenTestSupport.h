@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Windows.h"
+#include "tests/support/BoundedWait.h"
 
 #include <cstdint>
 #include <functional>
@@ -58,14 +59,6 @@ void PaintPattern(HDC dc, int width, int height);
 
 // A colour as a 32-bit pixel word of a display bitmap: 0x00RRGGBB.
 std::uint32_t RgbWord(COLORREF colour);
-
-// Dispatches every waiting message, then lets the system push this thread's drawing to the
-// screen: Wine does that only when the thread finds its queue empty.
-void PumpMessages();
-
-// Pumps messages until done() holds or timeoutMs have passed; returns done()'s last answer.
-// What happens on the screen and input from outside arrive asynchronously.
-bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 5000);
 
 // The colour the user sees at a screen point, layered windows included.
 COLORREF ScreenPixel(POINT point);

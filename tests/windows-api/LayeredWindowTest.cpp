@@ -84,7 +84,8 @@ TEST_P(ColourKeyedPlace, ClicksOnKeyPixelsGoToTheWindowBeneath)
     overlay.ClearMessages();
 
     ASSERT_TRUE(ClickAt(c.point));
-    PumpUntil([&] { return beneath.Received(WM_LBUTTONUP) || overlay.Received(WM_LBUTTONUP); });
+    WaitUntil([&] { return beneath.Received(WM_LBUTTONUP) || overlay.Received(WM_LBUTTONUP); },
+              "the click's release at one of the windows");
 
     EXPECT_EQ(overlay.Received(WM_LBUTTONDOWN), c.takesClicks) << "overlay got" << overlay.Log();
     EXPECT_EQ(beneath.Received(WM_LBUTTONDOWN), !c.takesClicks) << "beneath got" << beneath.Log();

@@ -71,10 +71,12 @@ protected:
         RegDeleteTreeW(HKEY_LOCAL_MACHINE, kAppPathsKey);
         const std::wstring planted = m_plantedFolder + L"\\chrome.exe";
         // The stand-in may still be ending and hold its file for a moment.
-        PumpUntil([&] {
-            return DeleteFileW(planted.c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND ||
-                   GetLastError() == ERROR_PATH_NOT_FOUND;
-        });
+        WaitUntil(
+            [&] {
+                return DeleteFileW(planted.c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND ||
+                       GetLastError() == ERROR_PATH_NOT_FOUND;
+            },
+            "the planted stand-in to be deleted");
         RemoveDirectoryW(m_plantedFolder.c_str());
     }
 

@@ -1,0 +1,39 @@
+#include "tests/support/BoundedWait.h"
+
+#include <gtest/gtest.h>
+
+void PumpMessages()
+{
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
+}
+
+bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs)
+{
+    const DWORD start = GetTickCount();
+    for (;;) {
+        PumpMessages();
+        if (done())
+            return true;
+        if (GetTickCount() - start >= timeoutMs)
+            return done();
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+}
+
+bool WaitUntil(const std::function<bool()>& done, const std::string& what, DWORD timeoutMs)
+{
+    if (PumpUntil(done, timeoutMs))
+        return true;
+    FailWaitingFor(what, timeoutMs);
+    return false;
+}
+
+void FailWaitingFor(const std::string& what, DWORD waitedMs)
+{
+    ADD_FAILURE() << "waited " << waitedMs << " ms for " << what << ", in vain";
+}

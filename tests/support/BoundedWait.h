@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/Windows.h"
+
+#include <functional>
+#include <string>
+
+// Waits of the Windows-target tests. Every wait ends well within CTest's limit for a case, and
+// pumps this thread's messages meanwhile: another thread's window may send one of this
+// thread's a message and wait for the answer, as Wine's does when activation passes to it.
+
+// Generous: only a test that has already failed waits this long.
+constexpr DWORD kPatienceMs = 10000;
+
+// Dispatches every waiting message, then lets the system push this thread's drawing to the
+// screen: Wine does that only when the thread finds its queue empty.
+void PumpMessages();
+
+// Pumps messages until done() holds or timeoutMs have passed; returns done()'s last answer.
+// What happens on the screen and input from outside arrive asynchronously.
+bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 5000);
+
+// PumpUntil, for something that must come: when it does not come in time, the test fails
+// saying what it waited for.
+bool WaitUntil(const std::function<bool()>& done, const std::string& what, DWORD timeoutMs = kPatienceMs);
+
+// Fails the test: it waited `waitedMs` for `what`, which did not come.
+void FailWaitingFor(const std::string& what, DWORD waitedMs);
