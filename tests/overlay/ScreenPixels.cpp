@@ -5,7 +5,10 @@
 #include "imaging/ColorKey.h"
 #include "imaging/ScramblePixels.h"
 #include "overlay/TessaroDlg.h"
+#include "tests/support/BoundedWait.h"
 #include "tests/support/PixelColors.h"
+
+#include <cstdio>
 
 namespace {
 
@@ -101,21 +104,41 @@ COLORREF Gradient(int x, int y)
     return RGB((x * 5) & 0xFF, (y * 3) & 0xFF, ((2 * x + y) * 11) & 0xFF);
 }
 
-Backdrop::Backdrop(std::function<COLORREF(int, int)> colourAt) : m_colourAt(std::move(colourAt))
+Backdrop::Backdrop(std::function<COLORREF(int, int)> colourAt)
+    : m_colourAt(std::move(colourAt)), m_ready(::CreateEventW(nullptr, TRUE, FALSE, nullptr))
 {
-    const HANDLE ready = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    m_thread = std::thread([this, ready] { Run(ready); });
-    ::WaitForSingleObject(ready, INFINITE);
-    ::CloseHandle(ready);
+    m_thread = ::CreateThread(nullptr, 0, &Backdrop::ThreadProc, this, 0, nullptr);
+    AwaitThread(m_ready, "the backdrop window to be on the screen");
 }
 
 Backdrop::~Backdrop()
 {
     ::PostMessageW(m_window, WM_CLOSE, 0, 0);
-    m_thread.join();
+    AwaitThread(m_thread, "the backdrop's thread to end");
+    ::CloseHandle(m_thread);
+    ::CloseHandle(m_ready);
 }
 
-void Backdrop::Run(HANDLE ready)
+// The wait pumps this thread's messages: once the backdrop window had taken the activation from
+// a closed dialog of this thread, Wine 10's 32-bit side kept the backdrop's thread from getting
+// its WM_CLOSE for as long as this thread looked at none of its own messages.
+void Backdrop::AwaitThread(HANDLE signalled, const char* what) const
+{
+    if (WaitUntil([signalled] { return ::WaitForSingleObject(signalled, 0) == WAIT_OBJECT_0; }, what))
+        return;
+    // The thread may still use this object, which is not to outlive the test: the program
+    // ends here, its failure written out.
+    std::fflush(nullptr);
+    ::TerminateProcess(::GetCurrentProcess(), 1);
+}
+
+DWORD WINAPI Backdrop::ThreadProc(void* backdrop)
+{
+    static_cast<Backdrop*>(backdrop)->Run();
+    return 0;
+}
+
+void Backdrop::Run()
 {
     const int width = ::GetSystemMetrics(SM_CXSCREEN);
     const int height = ::GetSystemMetrics(SM_CYSCREEN);
@@ -138,7 +161,7 @@ void Backdrop::Run(HANDLE ready)
     MSG message;
     while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
         ::DispatchMessageW(&message);
-    ::SetEvent(ready);
+    ::SetEvent(m_ready);
     while (::GetMessageW(&message, nullptr, 0, 0) > 0)
         ::DispatchMessageW(&message);
 }

@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <thread>
 #include <vector>
 
 // A picture read back as 0x00RRGGBB words, row 0 at the top.
@@ -58,12 +57,16 @@ public:
     Backdrop& operator=(const Backdrop&) = delete;
 
 private:
+    static DWORD WINAPI ThreadProc(void* backdrop);
     static LRESULT CALLBACK WindowProc(HWND, UINT, WPARAM, LPARAM);
-    void Run(HANDLE ready);
+    void Run();
     void Paint();
+    // Waits for the handle of the backdrop's thread, or of its event, to be signalled.
+    void AwaitThread(HANDLE signalled, const char* what) const;
 
     std::function<COLORREF(int, int)> m_colourAt;
     std::vector<std::uint32_t> m_words;
     HWND m_window = nullptr;
-    std::thread m_thread;
+    HANDLE m_ready = nullptr;  // set once the window is on the screen
+    HANDLE m_thread = nullptr;
 };
