@@ -38,12 +38,13 @@ LOGFONTW FontOf(HWND window)
 }
 
 // The manifest's setting as the system read it: the awareness this test program, which carries
-// the program's resources, runs with. Wine 8 does not read the newer setting: it takes the
-// older one, `dpiAware` true, for per-monitor awareness of version 1, with or without it.
+// the program's resources, runs with. Wine 10 reads it as Windows 10 1703 and later do. Wine 8
+// does not read the newer setting: it takes the older one, `dpiAware` true, for per-monitor
+// awareness of version 1, with or without it.
 TEST(DpiAwareness, IsPerMonitorV2AsTheManifestAsks)
 {
-    if (RunningUnderWine())
-        GTEST_SKIP() << "Wine reads only dpiAware, as per-monitor awareness version 1";
+    if (WineMajorVersion() == 8)
+        GTEST_SKIP() << "Wine 8 reads only dpiAware, as per-monitor awareness version 1";
     using GetContext = DPI_AWARENESS_CONTEXT(WINAPI*)();
     using ContextsEqual = BOOL(WINAPI*)(DPI_AWARENESS_CONTEXT, DPI_AWARENESS_CONTEXT);
     using AwarenessOf = DPI_AWARENESS(WINAPI*)(DPI_AWARENESS_CONTEXT);
