@@ -103,8 +103,14 @@ void CTessaroDlg::SwitchMode()
         m_mosaicShown = false;
     } else {
         // Fitted before mosaic mode is entered: when no surface can be made at the new size,
-        // the handler ends here and the window stays in frame mode with the surface it had.
-        ResizeFrameSurface();
+        // the handler ends here and the window stays in frame mode with the surface it had,
+        // with the warning of every failed capture.
+        try {
+            ResizeFrameSurface();
+        } catch (...) {
+            PlaySystemSound(MB_ICONWARNING);
+            throw;  // the dispatch abandons the handler and notes why
+        }
         ClearFrameForCapture();
         WaitUntilDrawnOnScreen();
         TakeMosaic();

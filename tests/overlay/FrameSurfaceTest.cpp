@@ -304,6 +304,8 @@ TEST_P(SizeWithoutSurface, DoubleClickStaysInFrameModeAndOneAtASizeThatFitsWorks
     ASSERT_TRUE(script.Finished());
 
     EXPECT_FALSE(mosaicAfterFailure);
+    // Heard once, for the failure: the mosaic that worked after it makes no sound.
+    EXPECT_EQ(overlay.m_sounds, std::vector<UINT>{MB_ICONWARNING}) << "a warning as at any failed capture";
     ExpectUnchanged(before, afterFailure);
     EXPECT_EQ(bitmapAfterFailure.cx, before.buffer.cx);
     EXPECT_EQ(bitmapAfterFailure.cy, before.buffer.cy);
