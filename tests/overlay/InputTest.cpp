@@ -326,6 +326,7 @@ TEST(DoubleClick, CapturesWhatLiesBeneathScramblesItAndShowsIt)
     EXPECT_TRUE(first == expectedFirst) << "the first picture is not the scrambled screen under the client area";
     EXPECT_TRUE(second == expectedSecond) << "the second picture is not a fresh scramble of the screen";
     EXPECT_FALSE(labelVisibleInMosaic);
+    EXPECT_TRUE(overlay.m_sounds.empty()) << "a warning sound after a mosaic that worked";
     EXPECT_TRUE(shown == first) << "the window does not show the scrambled picture";
 }
 
