@@ -376,6 +376,18 @@ struct BorderCase {
 
 class DoubleClickOnTheSizingBorder : public testing::TestWithParam<BorderCase> {};
 
+// The point of the case's part of the sizing border: the middle of its band.
+POINT OnSizingBorder(const COverlayProbe& overlay, const BorderCase& c)
+{
+    RECT window;
+    ::GetWindowRect(overlay.m_hWnd, &window);
+    const int band = overlay.ClientOnScreen().left - window.left;
+    const auto at = [band](int where, LONG low, LONG high) {
+        return where < 0 ? low + band / 2 : where > 0 ? high - 1 - band / 2 : (low + high) / 2;
+    };
+    return {at(c.across, window.left, window.right), at(c.down, window.top, window.bottom)};
+}
+
 // A double-click aimed at the line that lands on the sizing border just outside it: a mosaic,
 // where the default processing would size the window (vertically maximised, on Windows).
 TEST_P(DoubleClickOnTheSizingBorder, TakesAMosaicAsOnTheLineAndLeavesTheWindowAsItWas)
@@ -391,12 +403,7 @@ TEST_P(DoubleClickOnTheSizingBorder, TakesAMosaicAsOnTheLineAndLeavesTheWindowAs
         FrameOnScreen(overlay, beneath),
         [&] {
             ::GetWindowRect(overlay.m_hWnd, &before);
-            const RECT client = overlay.ClientOnScreen();
-            const int band = client.left - before.left;
-            const auto at = [band](int where, LONG low, LONG high) {
-                return where < 0 ? low + band / 2 : where > 0 ? high - 1 - band / 2 : (low + high) / 2;
-            };
-            const POINT point{at(c.across, before.left, before.right), at(c.down, before.top, before.bottom)};
+            const POINT point = OnSizingBorder(overlay, c);
             hit = ::SendMessageW(overlay.m_hWnd, WM_NCHITTEST, 0, MAKELPARAM(point.x, point.y));
             SendLeftClicksAt(point, 2);
         },
@@ -415,6 +422,49 @@ TEST_P(DoubleClickOnTheSizingBorder, TakesAMosaicAsOnTheLineAndLeavesTheWindowAs
     EXPECT_EQ(after.top, before.top);
     EXPECT_EQ(after.right, before.right);
     EXPECT_EQ(after.bottom, before.bottom);
+}
+
+// In mosaic mode too it does what a double-click on the line does there: a fresh picture of
+// the screen, not a return to the frame.
+TEST_P(DoubleClickOnTheSizingBorder, InMosaicModeTakesAFreshMosaicAsOnTheLine)
+{
+    const BorderCase& c = GetParam();
+    const Backdrop backdrop(Gradient);
+    const Picture beneath = ReadWholeScreen();
+    COverlayProbe overlay;
+    int copiesBefore = 0;
+    int copiesAfter = 0;
+    std::vector<std::uint32_t> first;
+    std::vector<std::uint32_t> second;
+    bool mosaic = false;
+    bool labelVisible = true;
+    ModalScript script(overlay, {
+        FrameOnScreen(overlay, beneath),
+        [&] { SendLeftClicksAt(overlay.OnBorder(), 2); },
+        [&] { return overlay.m_mosaicShown; },
+        [&] {
+            first = overlay.Pixels();
+            copiesBefore = overlay.m_copies;
+            SendLeftClicksAt(OnSizingBorder(overlay, c), 2);
+        },
+        // Handled, whichever way: a new copy of the screen, or the frame again.
+        [&] { return overlay.m_copies > copiesBefore || !overlay.m_mosaicShown; },
+        [&] {
+            copiesAfter = overlay.m_copies;
+            mosaic = overlay.m_mosaicShown;
+            labelVisible = ::IsWindowVisible(overlay.Label());
+            second = overlay.Pixels();
+            ::PostMessageW(overlay.m_hWnd, WM_COMMAND, IDCANCEL, 0);
+        },
+    });
+    ASSERT_EQ(overlay.DoModal(), IDCANCEL);
+    ASSERT_TRUE(script.Finished());
+
+    EXPECT_TRUE(mosaic) << "back in frame mode";
+    EXPECT_GT(copiesAfter, copiesBefore) << "no fresh copy of the screen";
+    EXPECT_FALSE(labelVisible);
+    EXPECT_TRUE(second != first) << "the picture is not a fresh scramble";
+    EXPECT_TRUE(overlay.m_sounds.empty()) << "a warning sound after a mosaic that worked";
 }
 
 INSTANTIATE_TEST_SUITE_P(
