@@ -475,6 +475,85 @@ INSTANTIATE_TEST_SUITE_P(
                     BorderCase{"BottomLeft", HTBOTTOMLEFT, -1, 1}, BorderCase{"BottomRight", HTBOTTOMRIGHT, 1, 1}),
     CaseName{});
 
+struct HitCase {
+    const char* name;
+    UINT hitTest;
+    bool handedOn;  // to the default processing
+
+    friend void PrintTo(const HitCase& c, std::ostream* out) { *out << c.name; }
+};
+
+// What the dialog manager's default processing is handed: it gives every message it gets to
+// the dialog procedure first, which the test replaces by one that notes them.
+class DefaultProcessing {
+public:
+    explicit DefaultProcessing(HWND dialog)
+        : m_dialog(dialog),
+          m_dialogProc(reinterpret_cast<DLGPROC>(
+              ::SetWindowLongPtrW(dialog, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(&DefaultProcessing::Note))))
+    {
+        s_noting = this;
+    }
+    ~DefaultProcessing()
+    {
+        ::SetWindowLongPtrW(m_dialog, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(m_dialogProc));
+        s_noting = nullptr;
+    }
+    DefaultProcessing(const DefaultProcessing&) = delete;
+    DefaultProcessing& operator=(const DefaultProcessing&) = delete;
+
+    // The hit-test codes of the non-client double-clicks it was handed.
+    const std::vector<WPARAM>& NonClientDoubleClicks() const { return m_doubleClicks; }
+
+private:
+    static INT_PTR CALLBACK Note(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        if (message == WM_NCLBUTTONDBLCLK)
+            s_noting->m_doubleClicks.push_back(wParam);
+        return s_noting->m_dialogProc(window, message, wParam, lParam);
+    }
+
+    static inline DefaultProcessing* s_noting = nullptr;
+    HWND m_dialog;
+    DLGPROC m_dialogProc;
+    std::vector<WPARAM> m_doubleClicks;
+};
+
+class NonClientDoubleClick : public testing::TestWithParam<HitCase> {};
+
+// On Windows 7 and later the default processing maximises the window vertically at a
+// double-click on the top or bottom sizing border; Wine's does nothing there. What the program
+// hands on is what Windows would act on.
+TEST_P(NonClientDoubleClick, ReachesTheDefaultProcessingOnlyOffTheSizingBorder)
+{
+    const HitCase& c = GetParam();
+    COverlayProbe overlay;
+    std::vector<WPARAM> handedOn;
+    ModalScript script(overlay, {[&] {
+        RECT window;
+        ::GetWindowRect(overlay.m_hWnd, &window);
+        {
+            const DefaultProcessing defaultProcessing(overlay.m_hWnd);
+            ::SendMessageW(overlay.m_hWnd, WM_NCLBUTTONDBLCLK, c.hitTest, MAKELPARAM(window.left, window.top));
+            handedOn = defaultProcessing.NonClientDoubleClicks();
+        }
+        ::PostMessageW(overlay.m_hWnd, WM_COMMAND, IDCANCEL, 0);
+    }});
+    ASSERT_EQ(overlay.DoModal(), IDCANCEL);
+    ASSERT_TRUE(script.Finished());
+
+    EXPECT_EQ(handedOn, c.handedOn ? std::vector<WPARAM>{c.hitTest} : std::vector<WPARAM>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HitTests, NonClientDoubleClick,
+    testing::Values(HitCase{"Left", HTLEFT, false}, HitCase{"Right", HTRIGHT, false}, HitCase{"Top", HTTOP, false},
+                    HitCase{"Bottom", HTBOTTOM, false}, HitCase{"TopLeft", HTTOPLEFT, false},
+                    HitCase{"TopRight", HTTOPRIGHT, false}, HitCase{"BottomLeft", HTBOTTOMLEFT, false},
+                    HitCase{"BottomRight", HTBOTTOMRIGHT, false}, HitCase{"BorderThatDoesNotSize", HTBORDER, true},
+                    HitCase{"Nowhere", HTNOWHERE, true}),
+    CaseName{});
+
 struct EndCase {
     const char* name;
     bool mosaic;
