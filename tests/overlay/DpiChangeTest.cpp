@@ -11,6 +11,7 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -130,5 +131,39 @@ INSTANTIATE_TEST_SUITE_P(Dpis, DpiChange,
                                          DpiCase{"Percent200InFrameMode", 192, false},
                                          DpiCase{"Percent200InMosaicMode", 192, true}),
                          CaseName{});
+
+// Each change of DPI gives the label a font of its own: the one it had goes, or the process
+// would hold one more GDI object each time the window moved between monitors of different
+// scales. Wine keeps no count of a process's GDI objects (GetGuiResources answers 0): there
+// the fonts left behind show it alone.
+TEST(DpiChange, DeletesTheLabelsPreviousFontSoTheProcesssGdiObjectsStayFlat)
+{
+    COverlayProbe overlay;
+    std::vector<HFONT> fontsLeft;
+    DWORD objectsBefore = 0;
+    DWORD objectsAfter = 0;
+    ModalScript script(overlay, {[&] {
+        const auto changeTo = [&](int dpi) {
+            const auto previous = reinterpret_cast<HFONT>(::SendMessageW(overlay.Label(), WM_GETFONT, 0, 0));
+            RECT suggested;
+            ::GetWindowRect(overlay.m_hWnd, &suggested);
+            ::SendMessageW(overlay.m_hWnd, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+            if (::GetObjectType(previous) != 0)
+                fontsLeft.push_back(previous);
+        };
+        objectsBefore = ::GetGuiResources(::GetCurrentProcess(), GR_GDIOBJECTS);
+        for (int move = 0; move < 10; ++move) {
+            changeTo(144);
+            changeTo(SystemDpi());
+        }
+        objectsAfter = ::GetGuiResources(::GetCurrentProcess(), GR_GDIOBJECTS);
+        ::PostMessageW(overlay.m_hWnd, WM_COMMAND, IDCANCEL, 0);
+    }});
+    ASSERT_EQ(overlay.DoModal(), IDCANCEL);
+    ASSERT_TRUE(script.Finished());
+
+    EXPECT_TRUE(fontsLeft.empty()) << fontsLeft.size() << " of the label's fonts left after 20 changes";
+    EXPECT_EQ(objectsAfter, objectsBefore);
+}
 
 }  // namespace
