@@ -420,6 +420,54 @@ TEST(LabelInset, IsTheOneOfTheRunningSystemDpi)
     EXPECT_LE(label.bottom, client.bottom - 1) << "the label runs under the line";
 }
 
+template <class Function>
+Function User32Function(const char* name)
+{
+    return reinterpret_cast<Function>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"user32.dll"), name)));
+}
+
+// A window's DPI may differ from the screen's: on a monitor of another scale than the
+// system's, or, as here, when the window was made while its thread was not aware of DPI, so
+// that Windows draws it at 96 DPI and stretches it. Its procedure runs in its own awareness;
+// the set-up runs here in the program's, as it does in the program's window on such a
+// monitor. The two DPIs differ only where the system's is not 96 (a session made with
+// scripts/wine-session --dpi 144).
+TEST(LabelInset, IsTheOneOfTheWindowsDpiWhereTheScreensDiffers)
+{
+    using SetContext = DPI_AWARENESS_CONTEXT(WINAPI*)(DPI_AWARENESS_CONTEXT);
+    using DpiOf = UINT(WINAPI*)(HWND);
+    const auto setContext = User32Function<SetContext>("SetThreadDpiAwarenessContext");
+    const auto dpiOf = User32Function<DpiOf>("GetDpiForWindow");
+    if (!setContext || !dpiOf)
+        GTEST_SKIP() << "this system has no DPI awareness contexts (before Windows 10 1607)";
+
+    COverlayProbe overlay;
+    const DPI_AWARENESS_CONTEXT own = setContext(DPI_AWARENESS_CONTEXT_UNAWARE);
+    overlay.m_beforeSetUp = [&] { setContext(own); };
+    UINT windowDpi = 0;
+    RECT client{};
+    RECT label{};
+    ModalScript script(overlay, {[&] {
+        // Measured as the window sees itself.
+        const DPI_AWARENESS_CONTEXT measuring = setContext(DPI_AWARENESS_CONTEXT_UNAWARE);
+        windowDpi = dpiOf(overlay.m_hWnd);
+        client = overlay.ClientOnScreen();
+        ::GetWindowRect(overlay.Label(), &label);
+        setContext(measuring);
+        ::PostMessageW(overlay.m_hWnd, WM_COMMAND, IDCANCEL, 0);
+    }});
+    const INT_PTR result = overlay.DoModal();
+    setContext(own);
+    ASSERT_EQ(result, IDCANCEL);
+    ASSERT_TRUE(script.Finished());
+    ASSERT_EQ(windowDpi, 96u) << "the window is aware of DPI";
+
+    EXPECT_EQ(overlay.m_labelInset, LabelInsetAt(96));
+    EXPECT_EQ(label.left - client.left, LabelInsetAt(96));
+    EXPECT_EQ(client.bottom - label.top, LabelInsetAt(96));
+}
+
 struct EraseCase {
     const char* name;
     bool mosaic;

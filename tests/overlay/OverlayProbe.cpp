@@ -16,6 +16,8 @@ BOOL COverlayProbe::OnInitDialog()
 {
     if (m_layeredBeforeSetUp)
         ::SetWindowLongPtrW(m_hWnd, GWL_EXSTYLE, ::GetWindowLongPtrW(m_hWnd, GWL_EXSTYLE) | WS_EX_LAYERED);
+    if (m_beforeSetUp)
+        m_beforeSetUp();
     return CTessaroDlg::OnInitDialog();
 }
 

@@ -78,6 +78,7 @@ public:
     std::vector<UINT> m_sounds;  // the system sounds asked for, by type
 
     bool m_layeredBeforeSetUp = false;  // made layered just before OnInitDialog runs
+    std::function<void()> m_beforeSetUp;  // run just before OnInitDialog, when set
     int m_erasures = 0;                  // background erasures of the dialog
     std::vector<HDC> m_iconErasures;     // WM_ICONERASEBKGND, with the DC it came with
     std::vector<WINDOWPOS> m_windowPos;  // the dialog's WM_WINDOWPOSCHANGING, in order
