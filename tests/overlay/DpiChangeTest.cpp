@@ -166,4 +166,38 @@ TEST(DpiChange, DeletesTheLabelsPreviousFontSoTheProcesssGdiObjectsStayFlat)
     EXPECT_EQ(objectsAfter, objectsBefore);
 }
 
+// A window can go through several scales in a row; its font at each is made from the dialog's
+// first one, or the rounding of each step would add up: from a system of 96 DPI, the dialog's
+// 12 pixels become 13.5 at 108 DPI, rounded to 14, and 14 scaled to 144 DPI give 19, not 18.
+TEST(DpiChange, OneAfterAnotherGivesTheLabelTheFontAndInsetOfEachDpiAsAtTheFirst)
+{
+    const int dpis[] = {108, 144, 168, 120, SystemDpi()};
+    COverlayProbe overlay;
+    LOGFONTW dialogFont{};
+    std::vector<LONG> heights;
+    std::vector<int> insets;
+    ModalScript script(overlay, {[&] {
+        dialogFont = FontOf(overlay.m_hWnd);
+        for (const int dpi : dpis) {
+            RECT suggested;
+            ::GetWindowRect(overlay.m_hWnd, &suggested);
+            ::SendMessageW(overlay.m_hWnd, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+            heights.push_back(FontOf(overlay.Label()).lfHeight);
+            insets.push_back(overlay.m_labelInset);
+        }
+        ::PostMessageW(overlay.m_hWnd, WM_COMMAND, IDCANCEL, 0);
+    }});
+    ASSERT_EQ(overlay.DoModal(), IDCANCEL);
+    ASSERT_TRUE(script.Finished());
+
+    std::vector<LONG> expectedHeights;
+    std::vector<int> expectedInsets;
+    for (const int dpi : dpis) {
+        expectedHeights.push_back(::MulDiv(dialogFont.lfHeight, dpi, SystemDpi()));
+        expectedInsets.push_back(LabelInsetAt(dpi));
+    }
+    EXPECT_EQ(heights, expectedHeights) << "the label's font height at each DPI in turn";
+    EXPECT_EQ(insets, expectedInsets) << "the label's inset at each DPI in turn";
+}
+
 }  // namespace
