@@ -1,3 +1,5 @@
+#include "platform/ScreenUpdate.h"
+#include "platform/Wine.h"
 #include "tests/overlay/OverlayProbe.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/ModalScript.h"
@@ -121,6 +123,48 @@ void MoveWindowBy(Scene& s, int dx, int dy)
 
 void Nothing(Scene&) {}
 
+// Windows keeps the picture of a layered window: "because the system stores the image of a
+// layered window, the system will not ask the window to paint if parts of it are revealed"
+// (Layered Windows). Wine 10 asks all the same: pixels that a change of the colour key's shape
+// lets through anew are exposed by the X server, and Wine invalidates them, background and frame
+// with them, when it next reads the server's events, which may be in the middle of a row. So
+// under Wine 10 what the window has drawn is pushed to the screen and those events are read
+// before a row starts.
+void LetWine10sExposuresArrive()
+{
+    if (WineMajorVersion() < 10)
+        return;
+    WaitUntilDrawnOnScreen();
+    MSG none;
+    ::PeekMessageW(&none, nullptr, WM_APP + 1, WM_APP + 1, PM_NOREMOVE);  // matches nothing, reads the events
+}
+
+// Nothing left to paint: "RDW_NOERASE Suppresses any pending WM_ERASEBKGND messages" and
+// "RDW_NOFRAME Suppresses any pending WM_NCPAINT messages" (RedrawWindow). ValidateRect alone
+// validates the client area and promises nothing of either; under Wine 10 a pending frame
+// paint keeps GetUpdateRect true with an empty rectangle.
+void Validate(HWND window)
+{
+    LetWine10sExposuresArrive();
+    ::RedrawWindow(window, nullptr, nullptr, RDW_VALIDATE | RDW_NOERASE | RDW_NOFRAME);
+}
+
+// Whether showing the hidden label marks the window beneath it for erasing, as Wine 10 does
+// and Wine 8 does not; Windows documents neither. "If the bErase parameter is TRUE for any part
+// of the update region, the background is erased in the entire region" (InvalidateRect), so an
+// event that shows the label is seen to erase wherever this holds, whatever it asked itself.
+bool ShowingTheLabelErasesBeneathIt(COverlayProbe& overlay)
+{
+    const HWND label = overlay.Label();
+    ::ShowWindow(label, SW_HIDE);
+    ::UpdateWindow(overlay.m_hWnd);
+    Validate(overlay.m_hWnd);
+    overlay.m_erasures = 0;
+    ::ShowWindow(label, SW_SHOW);
+    ::UpdateWindow(overlay.m_hWnd);
+    return overlay.m_erasures > 0;
+}
+
 class StateTable : public testing::TestWithParam<StateRow> {};
 
 TEST_P(StateTable, EventUnderConditionChangesTheFlagsAndHasItsEffects)
@@ -136,8 +180,10 @@ TEST_P(StateTable, EventUnderConditionChangesTheFlagsAndHasItsEffects)
     RECT updated{};
     RECT client{};
     HWND other = nullptr;
+    bool labelShowErases = false;
 
     ModalScript script(overlay, {[&] {
+        labelShowErases = ShowingTheLabelErasesBeneathIt(overlay);
         other = ::CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
                                   nullptr, nullptr);
         Scene scene{overlay, other, {overlay.m_clientWidth, overlay.m_clientHeight}};
@@ -146,7 +192,7 @@ TEST_P(StateTable, EventUnderConditionChangesTheFlagsAndHasItsEffects)
 
         row.condition(scene);
 
-        ::ValidateRect(overlay.m_hWnd, nullptr);
+        Validate(overlay.m_hWnd);
         overlay.m_erasures = 0;
         before.m_mosaicShown = overlay.m_mosaicShown;
         before.m_labelPending = overlay.m_labelPending;
@@ -200,7 +246,12 @@ TEST_P(StateTable, EventUnderConditionChangesTheFlagsAndHasItsEffects)
     EXPECT_EQ(*seen.labelPending, expected.labelPending.value_or(before.m_labelPending)) << "m_labelPending";
     EXPECT_EQ(*seen.dragging, expected.dragging.value_or(before.m_dragging)) << "m_dragging";
     EXPECT_EQ(*seen.labelVisible, expected.labelVisible.value_or(labelWasVisible)) << "label visible";
-    EXPECT_EQ(seen.invalidated, expected.invalidated) << "client area invalidated";
+    const bool labelShown = !labelWasVisible && *seen.labelVisible;
+    const Invalidated expectedInvalidated = expected.invalidated == Invalidated::WithoutErase && labelShown &&
+                                                    labelShowErases
+                                                ? Invalidated::WithErase
+                                                : expected.invalidated;
+    EXPECT_EQ(seen.invalidated, expectedInvalidated) << "client area invalidated";
     if (expected.invalidated != Invalidated::No) {
         EXPECT_TRUE(::EqualRect(&updated, &client)) << "the whole client area is invalidated";
     }
