@@ -1,5 +1,6 @@
 // "Always on top" in the window's system menu: off at start, a check item that makes the
 // window topmost and ordinary again, and every other command of the menu as before.
+#include "platform/Wine.h"
 #include "res/resource.h"
 #include "tests/overlay/OverlayProbe.h"
 #include "tests/support/CaseName.h"
@@ -222,6 +223,43 @@ void CALLBACK PressRightUntilMovedThenEnter(HWND window, UINT, UINT_PTR timer, D
     }
 }
 
+// Wine 10 ends a Move at the first message its loop dispatches while no mouse button is down,
+// as if that message had taken the button's release: a keyboard Move ends at the first timer
+// or paint, and the window never moves. A keyboard Move on Windows goes on until Enter or
+// Escape ends it. Under Wine 10 a hook on the loop's messages dispatches them itself, which
+// that end does not follow; the keys and the moves still go to the loop. It is there only
+// while the Move runs, the one loop that calls it.
+class WineTenMoveLoopDispatch {
+public:
+    WineTenMoveLoopDispatch()
+    {
+        if (WineMajorVersion() >= 10)
+            m_hook = ::SetWindowsHookExW(WH_MSGFILTER, &Dispatch, nullptr, ::GetCurrentThreadId());
+    }
+    ~WineTenMoveLoopDispatch()
+    {
+        if (m_hook)
+            ::UnhookWindowsHookEx(m_hook);
+    }
+    WineTenMoveLoopDispatch(const WineTenMoveLoopDispatch&) = delete;
+    WineTenMoveLoopDispatch& operator=(const WineTenMoveLoopDispatch&) = delete;
+
+private:
+    static LRESULT CALLBACK Dispatch(int code, WPARAM wParam, LPARAM lParam)
+    {
+        MSG* message = reinterpret_cast<MSG*>(lParam);
+        const bool theLoopsOwn = message->message == WM_KEYDOWN || message->message == WM_MOUSEMOVE ||
+                                 message->message == WM_LBUTTONUP;
+        if (code < 0 || theLoopsOwn)
+            return ::CallNextHookEx(nullptr, code, wParam, lParam);
+        ::TranslateMessage(message);
+        ::DispatchMessageW(message);
+        return TRUE;  // handled: the loop goes on to its next message
+    }
+
+    HHOOK m_hook = nullptr;
+};
+
 // The system's own commands still reach the default processing: Close is tried among the
 // ways the program ends; here the window is minimised and restored from the menu's commands,
 // and moved with Move as the keyboard moves it, with arrow keys and then Enter.
@@ -241,7 +279,10 @@ TEST(SystemCommands, OtherThanAlwaysOnTopGetTheDefaultProcessing)
         ::GetWindowRect(overlay.m_hWnd, &before);
         keyboardMove = {before};
         const UINT_PTR timer = ::SetTimer(overlay.m_hWnd, 0, USER_TIMER_MINIMUM, PressRightUntilMovedThenEnter);
-        ::SendMessageW(overlay.m_hWnd, WM_SYSCOMMAND, SC_MOVE, 0);
+        {
+            const WineTenMoveLoopDispatch dispatch;
+            ::SendMessageW(overlay.m_hWnd, WM_SYSCOMMAND, SC_MOVE, 0);
+        }
         ::KillTimer(overlay.m_hWnd, timer);  // a swallowed Move leaves it running
         ::GetWindowRect(overlay.m_hWnd, &moved);
         // A command of the program's own range that is not "Always on top".
