@@ -7,6 +7,9 @@
 //   task-manager layout               prints what the system reports of the overlay and the
 //                                     screen: the system DPI, the virtual screen and the monitors,
 //                                     the client area and the label, in screen coordinates
+//   task-manager move                 starts a keyboard Move, as the system menu's Move does
+//   task-manager moving               prints 1 while the overlay's thread runs a Move or a
+//                                     change of size, else 0
 #include "platform/Windows.h"
 #include "res/resource.h"
 
@@ -76,8 +79,9 @@ int PrintLayout(HWND window)
 int wmain(int argc, wchar_t** argv)
 {
     const auto is = [&](const wchar_t* command) { return argc == 2 && std::wcscmp(argv[1], command) == 0; };
-    if (!is(L"minimize") && !is(L"restore") && !is(L"gdi-objects") && !is(L"layout") && !is(L"answer")) {
-        std::fwprintf(stderr, L"usage: task-manager minimize|restore|gdi-objects|layout|answer\n");
+    if (!is(L"minimize") && !is(L"restore") && !is(L"gdi-objects") && !is(L"layout") && !is(L"answer") &&
+        !is(L"move") && !is(L"moving")) {
+        std::fwprintf(stderr, L"usage: task-manager minimize|restore|gdi-objects|layout|answer|move|moving\n");
         return 2;
     }
     const HWND window = ::FindWindowW(nullptr, kOverlayTitle);
@@ -98,8 +102,16 @@ int wmain(int argc, wchar_t** argv)
         std::fwprintf(stderr, L"task-manager: the overlay's window did not answer in 10 s\n");
         return 1;
     }
-    // The button sends the window the command its system menu would, so the window's own
-    // handling of it runs.
-    ::PostMessageW(window, WM_SYSCOMMAND, is(L"minimize") ? SC_MINIMIZE : SC_RESTORE, 0);
+    if (is(L"moving")) {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        ::GetGUIThreadInfo(::GetWindowThreadProcessId(window, nullptr), &info);
+        std::printf("%d\n", (info.flags & GUI_INMOVESIZE) != 0);
+        return 0;
+    }
+    // The button, or the menu's item, sends the window the command its system menu would, so
+    // the window's own handling of it runs.
+    const WPARAM command = is(L"move") ? SC_MOVE : is(L"minimize") ? SC_MINIMIZE : SC_RESTORE;
+    ::PostMessageW(window, WM_SYSCOMMAND, command, 0);
     return 0;
 }

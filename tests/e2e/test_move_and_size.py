@@ -2,7 +2,7 @@
 
 import unittest
 
-from desktop import Mouse, Rect, mul_div, wait_for, xdotool
+from desktop import Mouse, Rect, mul_div, wait_for, wine_major_version, xdotool
 from overlay_case import OverlayCase
 
 
@@ -24,7 +24,8 @@ class MoveAndSize(OverlayCase):
 
     def test_move_from_the_system_menu_by_keyboard_ends_mosaic_mode_and_leaves_frame_mode_as_it_is(self):
         # Alt+Space opens the system menu, M chooses Move, the arrows move the window and Enter
-        # ends the move: no press reaches the pane. Wine offers it as Windows does.
+        # ends the move: no press reaches the pane. Wine 8 offers it as Windows does; Wine 10 ends
+        # the Move too early (move_by_keyboard_holding_the_keys_as_wine_10_needs).
         for mode in ["frame", "mosaic"]:
             with self.subTest(mode=mode):
                 tessaro = self.start()
@@ -34,9 +35,7 @@ class MoveAndSize(OverlayCase):
                 if mode == "mosaic":
                     Mouse.double_click(*tessaro.border_point())
                     self.wait_for_mosaic(client)
-                xdotool("key", "--delay", 150, "alt+space", "m", *["Right"] * 5, "Return")
-                moved = wait_for(lambda: tessaro.window_rect() != before and tessaro.window_rect(),
-                                 what="the window to move")
+                moved = self.move_by_keyboard_from_the_system_menu(tessaro, before)
                 self.assertGreater(moved.left, before.left)
                 self.assertEqual((moved.top, moved.width, moved.height), (before.top, before.width, before.height))
                 # The picture taken at the old place does not travel with the window. Wine draws
@@ -47,6 +46,32 @@ class MoveAndSize(OverlayCase):
                 self.wait_for_frame(client, unjudged=corner if mode == "frame" else None)
                 self.assertTrue(tessaro.running())
                 tessaro.kill()
+
+    def move_by_keyboard_from_the_system_menu(self, tessaro, before):
+        """Alt+Space, M, arrows to the right and Enter; returns the window's new place."""
+        if wine_major_version() >= 10:
+            self.move_by_keyboard_holding_the_keys_as_wine_10_needs(tessaro, before)
+        else:
+            xdotool("key", "--delay", 150, "alt+space", "m", *["Right"] * 5, "Return")
+        return wait_for(lambda: tessaro.window_rect() != before and tessaro.window_rect(), what="the window to move")
+
+    def move_by_keyboard_holding_the_keys_as_wine_10_needs(self, tessaro, before):
+        """Wine 10 ends a Move at the first message its loop dispatches while no mouse button is
+        down, as if that message had taken the button's release: the release of M, of an arrow,
+        a paint (the menu's place on the pane once it closes, the frame once a move has ended
+        mosaic mode). The window then does not move, and Enter reaches the pane and ends the
+        program; a keyboard Move on Windows and Wine 8 goes on until Enter or Escape ends it.
+        Here the Move is started as the menu's item starts it, without the menu, the arrow is
+        held down, and Enter is pressed only if the Move still runs once the window has moved:
+        in mosaic mode the frame's paint has ended it by then."""
+        self.task_manager("move")
+        wait_for(lambda: self.task_manager("moving") == "1", what="the Move to start")
+        xdotool("keydown", "Right")
+        wait_for(lambda: tessaro.window_rect() != before, what="the window to move")
+        # Enter only while the Move runs: once it has ended, Enter would end the program.
+        if self.task_manager("moving") == "1":
+            xdotool("key", "Return")
+        xdotool("keyup", "Right")
 
     def test_resize_then_double_click_fills_the_new_client_area(self):
         tessaro = self.start()

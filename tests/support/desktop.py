@@ -416,6 +416,14 @@ def wine(*args, check=True, **kwargs):
     return result
 
 
+@functools.cache
+def wine_major_version():
+    """The major number of the session's Wine (10 for "wine-10.0"), for behaviour in which one
+    Wine differs from another."""
+    version = wine("--version", stdout=subprocess.PIPE, text=True).stdout
+    return int(re.match(r"wine-(\d+)", version)[1])
+
+
 def built(variable, default):
     """A program of the win64 build: where the environment variable says, or where the build
     puts it."""
