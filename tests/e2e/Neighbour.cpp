@@ -174,6 +174,10 @@ std::string Run(const std::string& line)
 
 int wmain()
 {
+    // The tests give places in the screen's pixels. A program that does not declare itself
+    // aware of the DPI has its coordinates scaled by the system at any scaling but 100 %, as
+    // Windows does and Wine 10 does too (Wine 8 takes every program as aware).
+    ::SetProcessDPIAware();
     // Commands come from a thread of their own, so that the window's thread keeps
     // answering its messages while no command comes.
     const DWORD mainThread = ::GetCurrentThreadId();
