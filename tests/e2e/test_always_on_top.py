@@ -10,7 +10,7 @@ activation does on Windows, and the screen and the system's Z order show the out
 
 import unittest
 
-from desktop import Mouse, Rect, press_key, wait_for, xdotool
+from desktop import BORDER_COLOR, Mouse, Rect, press_key, wait_for, xdotool
 from overlay_case import OverlayCase
 from random_input import NEIGHBOUR_COLOR, Neighbour
 
@@ -48,12 +48,30 @@ class AlwaysOnTop(OverlayCase):
             Mouse.double_click(*tessaro.border_point())
             self.wait_for_mosaic(client)
         window = Rect(client.left - 80, client.top + 60, 200, 120)
+        part = window.intersection(Rect(client.left, client.top, 60, client.height))
+        picture = self.display.grab(part)
         self.neighbour.ask(f"open {window.left} {window.top} {window.width} {window.height} "
                            + " ".join(map(str, NEIGHBOUR_COLOR)) + " activating")
         self.neighbour.ask("under")
-        part = window.intersection(Rect(client.left, client.top, 60, client.height))
-        wait_for(lambda: not self.window_over(part), what="the pane to stand over the window")
+        # "Because the system stores the image of a layered window, the system will not ask the
+        # window to paint if parts of it are revealed as a result of relative window moves on the
+        # desktop" (Layered Windows): the pane shows at once what it showed. Wine 10 asks the pane
+        # to paint what the window uncovers, and shows black there until it has.
+        wait_for(lambda: self.pane_over(part, picture if mode == MOSAIC else None),
+                 what="the pane to stand over the window as it stood before the window came")
         return tessaro, part
+
+    def pane_over(self, part, picture):
+        """Whether the part shows the pane above the window: its picture, or without one the
+        line, with the window seen through the rest."""
+        shot = self.display.grab(part)
+        if picture:
+            return shot.same_as(picture, part)
+        colors = {}
+        for x, y, color in shot.pixels(part):
+            colors.setdefault(x == part.left, set()).add(color)
+        return (colors.get(True) == {self.display.as_shown(BORDER_COLOR)}
+                and colors.get(False) == {self.display.as_shown(NEIGHBOUR_COLOR)})
 
     def window_over(self, part):
         color = self.display.as_shown(NEIGHBOUR_COLOR)
