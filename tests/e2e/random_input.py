@@ -16,16 +16,18 @@ import argparse
 import ctypes
 import ctypes.util
 import os
+import queue
 import random
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 from dataclasses import dataclass, field
 from pathlib import Path
 
-from desktop import (BORDER_COLOR, LABEL_TEXT_COLOR, WINE_EXEC, Backdrop, Display, Rect, Tessaro,
-                     built, wait_for, wine)
+from desktop import (BORDER_COLOR, LABEL_TEXT_COLOR, PROGRAM_TIMEOUT, WINE_EXEC, Backdrop, Display, Rect,
+                     Tessaro, built, wait_for, wait_for_end, wine)
 from memory_watch import MemoryWatch
 from overlay_case import ACROSS_ROWS, ALONG_ROWS, OverlayCase
 
@@ -100,11 +102,23 @@ class Neighbour:
         helper = built("TESSARO_NEIGHBOUR", "tests/e2e/neighbour.exe")
         self._process = subprocess.Popen([str(WINE_EXEC), str(helper)], stdin=subprocess.PIPE,
                                          stdout=subprocess.PIPE, text=True, bufsize=1)
+        # Read on a thread of its own, so that waiting for an answer can have a deadline.
+        self._answers = queue.Queue()
+        threading.Thread(target=self._read_answers, daemon=True).start()
 
-    def ask(self, command):
+    def _read_answers(self):
+        for line in self._process.stdout:
+            self._answers.put(line.strip())
+        self._answers.put("")  # the helper ended
+
+    def ask(self, command, timeout=PROGRAM_TIMEOUT):
         self._process.stdin.write(command + "\n")
         self._process.stdin.flush()
-        answer = self._process.stdout.readline().strip()
+        try:
+            answer = self._answers.get(timeout=timeout)
+        except queue.Empty:
+            raise RunFailed(f"timed out after {timeout} s waiting for the neighbour helper to answer "
+                            f"{command!r}") from None
         if not answer.startswith("ok"):
             raise RunFailed(f"neighbour {command!r}: {answer or 'no answer'}")
         return [int(v) for v in answer.split()[1:]]
@@ -120,7 +134,7 @@ class Neighbour:
         if self._process.poll() is None:
             self._process.stdin.write("quit\n")
             self._process.stdin.flush()
-            self._process.wait(10)
+            wait_for_end(self._process, "the neighbour helper, told to quit,", timeout=10)
 
 
 @dataclass(frozen=True)
@@ -846,7 +860,7 @@ class RandomRun:
         try:
             kib = self.tessaro.resident_memory_kib()
         except (AttributeError, FileNotFoundError):
-            raise RunFailed(f"Tessaro.exe ended with status {self.tessaro.process.wait()} "
+            raise RunFailed(f"Tessaro.exe ended with status {wait_for_end(self.tessaro.process, 'Tessaro.exe')} "
                             "though no ending key was sent") from None
         failure = self.memory_watch.read(kib, m.client.width * m.client.height, m.window.width * m.window.height,
                                          self.run_mosaics)

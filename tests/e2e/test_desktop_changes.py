@@ -5,7 +5,7 @@ import re
 import subprocess
 import unittest
 
-from desktop import BORDER_COLOR, Backdrop, Display, Mouse, Rect, press_key, wait_for
+from desktop import BORDER_COLOR, Backdrop, Display, Mouse, Rect, press_key, run_program, wait_for, wait_for_end
 from overlay_case import OverlayCase
 from random_input import FRAME, MOSAIC, NEIGHBOUR_COLOR, Judge, Model, Neighbour, grid_patches
 
@@ -13,8 +13,8 @@ SMALL_SCREEN = (800, 600)
 
 
 def xrandr(*args):
-    return subprocess.run(["xrandr", *args], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
-                          check=True).stdout
+    return run_program(["xrandr", *args], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
+                       check=True).stdout
 
 
 class DesktopChanges(OverlayCase):
@@ -130,7 +130,7 @@ class DesktopChanges(OverlayCase):
             wait_for(lambda: self.display.grab(probe).pixel(*border) != line, interval=0.001,
                      what="the line to go")
             self.neighbour.ask("close")
-            clicks.wait()
+            wait_for_end(clicks, "xdotool's double-click")
             mosaic = self.wait_for_mosaic(client)
             copied = sum(1 for _, _, c in mosaic.pixels(beneath) if c == color)
             outcomes.append("before the copy" if copied < beneath.width * beneath.height // 2 else "after the copy")
@@ -195,7 +195,7 @@ class DesktopChanges(OverlayCase):
         # always take the keyboard from the other's process: the X focus goes to it first.
         for index in (0, 1):
             Mouse.click(*free_point_of_line(index))
-            subprocess.run(["xdotool", "windowfocus", "--sync", str(panes[index].window_id)], check=True)
+            run_program(["xdotool", "windowfocus", "--sync", panes[index].window_id], check=True)
             press_key("Escape")
             self.assertEqual(panes[index].wait_ended(), 0)
             if index == 0:

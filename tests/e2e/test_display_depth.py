@@ -1,11 +1,10 @@
 """The mosaic on a display of 16 bits a pixel, where the frame bitmap is not 32-bit."""
 
-import subprocess
 import sys
 import unittest
 from pathlib import Path
 
-from desktop import REPO, Mouse
+from desktop import NESTED_SESSION_TIMEOUT, REPO, Mouse, run_program
 from overlay_case import OverlayCase
 
 
@@ -16,9 +15,10 @@ class SixteenBitDisplay(OverlayCase):
             # A display's depth is fixed when it starts: this test runs again on a display of
             # its own, with a Wine prefix of its own (the session's server holds the other).
             screen = self.display.rect
-            session = subprocess.run(
+            session = run_program(
                 [REPO / "scripts" / "wine-session", "--screen", f"{screen.width}x{screen.height}x16",
-                 Path.cwd() / "depth16", sys.executable, "-m", "unittest", "-v", self.id()])
+                 Path.cwd() / "depth16", sys.executable, "-m", "unittest", "-v", self.id()],
+                timeout=NESTED_SESSION_TIMEOUT)
             self.assertEqual(session.returncode, 0, "the test failed on the 16-bit display")
             return
 

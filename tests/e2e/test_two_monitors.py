@@ -2,12 +2,11 @@
 the primary, where Windows' coordinates are negative."""
 
 import os
-import subprocess
 import sys
 import unittest
 from pathlib import Path
 
-from desktop import REPO, Mouse
+from desktop import NESTED_SESSION_TIMEOUT, REPO, Mouse, run_program
 from overlay_case import OverlayCase
 
 
@@ -20,9 +19,10 @@ class TwoMonitors(OverlayCase):
             return True
         screen = self.display.rect
         monitor = f"{screen.width}x{screen.height}"
-        session = subprocess.run(
+        session = run_program(
             [REPO / "scripts" / "wine-session", "--monitors", f"{monitor},{monitor}", "--primary", str(primary),
-             Path.cwd() / "monitors", sys.executable, "-m", "unittest", "-v", self.id()])
+             Path.cwd() / "monitors", sys.executable, "-m", "unittest", "-v", self.id()],
+            timeout=NESTED_SESSION_TIMEOUT)
         self.assertEqual(session.returncode, 0, f"the test failed on two monitors, primary {primary}")
         return False
 

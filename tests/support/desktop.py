@@ -22,6 +22,34 @@ CONVERT = "/usr/bin/convert"
 
 WINDOW_TEXT = "모자이크 처리 프로그램"
 
+# A program of the session that has not ended by then has hung: xdotool, xwininfo and ImageMagick
+# end within a second, a Windows helper within a few (a cold start of Wine takes about one).
+PROGRAM_TIMEOUT = 30.0
+# A test run again in a session of its own (a display of another depth, two monitors) ends well
+# within CTest's limit of 300 s for the test that starts it.
+NESTED_SESSION_TIMEOUT = 240.0
+
+
+def run_program(args, timeout=PROGRAM_TIMEOUT, **kwargs):
+    """subprocess.run with a deadline: a program that has not ended by then is killed, and the
+    step fails naming it."""
+    args = [str(arg) for arg in args]
+    try:
+        return subprocess.run(args, timeout=timeout, **kwargs)
+    except subprocess.TimeoutExpired:
+        raise AssertionError(f"timed out after {timeout} s waiting for {' '.join(args)} to end") from None
+
+
+def wait_for_end(process, what, timeout=PROGRAM_TIMEOUT):
+    """The status of a started process once it ends; kills it and fails saying what it was after
+    timeout."""
+    try:
+        return process.wait(timeout)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()  # as subprocess.run does after a kill: SIGKILL cannot be refused
+        raise AssertionError(f"timed out after {timeout} s waiting for {what} to end") from None
+
 
 def _overlay_constants():
     """The overlay's colours (RGB) and the label's inset at 96 DPI, read from the program's own
@@ -154,8 +182,8 @@ class Picture:
                    for y in range(rect.top, rect.bottom))
 
     def save(self, path):
-        subprocess.run([CONVERT, "-size", f"{self.rect.width}x{self.rect.height}", "-depth", "8",
-                        "rgb:-", str(path)], input=self.rgb, check=True)
+        run_program([CONVERT, "-size", f"{self.rect.width}x{self.rect.height}", "-depth", "8", "rgb:-", path],
+                    input=self.rgb, check=True)
 
 
 class _XImage(ctypes.Structure):
@@ -288,8 +316,8 @@ class Display:
     def set_background(self, picture_path):
         """Shows a picture on the root window; the see-through parts of windows show it."""
         # display sets the background and leaves, with status 1 even when all went well.
-        subprocess.run(["/usr/bin/display", "-window", "root", str(picture_path)],
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        run_program(["/usr/bin/display", "-window", "root", picture_path],
+                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
 class Backdrop:
@@ -316,9 +344,8 @@ class Backdrop:
         kept = Path.cwd() / "work" / "plasma" / f"{seed}-{size.width}x{size.height}.rgb"
         if kept.exists():
             return kept.read_bytes()
-        ppm = subprocess.run([CONVERT, "-seed", str(seed), "-size", f"{size.width}x{size.height}",
-                              "plasma:fractal", "-depth", "8", "ppm:-"],
-                             stdout=subprocess.PIPE, check=True).stdout
+        ppm = run_program([CONVERT, "-seed", seed, "-size", f"{size.width}x{size.height}", "plasma:fractal",
+                           "-depth", "8", "ppm:-"], stdout=subprocess.PIPE, check=True).stdout
         rgb = ppm[len(ppm) - size.width * size.height * 3:]
         # Written aside and renamed, since sessions side by side may draw the same one at once.
         kept.parent.mkdir(parents=True, exist_ok=True)
@@ -340,8 +367,7 @@ class Backdrop:
 
 
 def xdotool(*args):
-    subprocess.run(["xdotool", *map(str, args)], check=True,
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    run_program(["xdotool", *args], check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
 class Mouse:
@@ -371,8 +397,8 @@ class Mouse:
 
 def visible_windows():
     """The X windows on the display that are mapped and viewable: every window a user can see."""
-    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", ""], stdout=subprocess.PIPE,
-                           stderr=subprocess.DEVNULL, text=True).stdout.split()
+    found = run_program(["xdotool", "search", "--onlyvisible", "--name", ""], stdout=subprocess.PIPE,
+                        stderr=subprocess.DEVNULL, text=True).stdout.split()
     return {int(w) for w in found}
 
 
@@ -409,7 +435,7 @@ def wait_for(condition, timeout=5.0, interval=0.02, what="the condition"):
 def wine(*args, check=True, **kwargs):
     """Runs a Windows program of the session to its end; with check, a failure names the
     program, its status and what it wrote to its error output."""
-    result = subprocess.run([str(WINE_EXEC), *map(str, args)], **{"stderr": subprocess.PIPE, "text": True, **kwargs})
+    result = run_program([WINE_EXEC, *args], **{"stderr": subprocess.PIPE, "text": True, **kwargs})
     if check and result.returncode:
         raise AssertionError(f"{' '.join(map(str, args))} ended with status {result.returncode}: "
                              f"{(result.stderr or '').strip() or 'no error output'}")
@@ -505,8 +531,8 @@ class Tessaro:
     def windows(self):
         """The X windows of the process that bear the overlay's title."""
         # Both conditions: xdotool takes a window that meets either by default.
-        found = subprocess.run(["xdotool", "search", "--all", "--pid", str(self.pid), "--name", f"^{WINDOW_TEXT}$"],
-                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True).stdout.split()
+        found = run_program(["xdotool", "search", "--all", "--pid", self.pid, "--name", f"^{WINDOW_TEXT}$"],
+                            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True).stdout.split()
         return [int(w) for w in found]
 
     def _started_process(self):
@@ -528,18 +554,18 @@ class Tessaro:
 
     @staticmethod
     def _is_viewable(window):
-        info = subprocess.run(["xwininfo", "-id", str(window)], stdout=subprocess.PIPE,
-                              stderr=subprocess.DEVNULL, text=True).stdout
+        info = run_program(["xwininfo", "-id", window], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                           text=True).stdout
         return "IsViewable" in info
 
     def window_name(self):
-        return subprocess.run(["xdotool", "getwindowname", str(self.window_id)], stdout=subprocess.PIPE,
-                              check=True, text=True).stdout.rstrip("\n")
+        return run_program(["xdotool", "getwindowname", self.window_id], stdout=subprocess.PIPE, check=True,
+                           text=True).stdout.rstrip("\n")
 
     def window_rect(self):
         """The whole window on the screen, sizing border included."""
-        info = subprocess.run(["xwininfo", "-id", str(self.window_id)], stdout=subprocess.PIPE,
-                              check=True, text=True).stdout
+        info = run_program(["xwininfo", "-id", self.window_id], stdout=subprocess.PIPE, check=True,
+                           text=True).stdout
         value = {key: int(re.search(rf"{key}:\s+(-?\d+)", info).group(1))
                  for key in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height")}
         return Rect(value["Absolute upper-left X"], value["Absolute upper-left Y"], value["Width"], value["Height"])
@@ -582,4 +608,4 @@ class Tessaro:
     def kill(self):
         if self.process.poll() is None:
             self.process.kill()
-            self.process.wait()
+            wait_for_end(self.process, "Tessaro.exe, killed,")
