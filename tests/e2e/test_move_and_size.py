@@ -2,8 +2,9 @@
 
 import unittest
 
-from desktop import Mouse, Rect, mul_div, wait_for, wine_major_version, xdotool
+from desktop import Mouse, Rect, mul_div, wait_for, wine_cannot_show_narrow_panes, wine_major_version, xdotool
 from overlay_case import OverlayCase
+from random_input import Neighbour
 
 
 class MoveAndSize(OverlayCase):
@@ -90,27 +91,34 @@ class MoveAndSize(OverlayCase):
         # Client sizes down to none at all: the sizing border alone, two pixels of it a side.
         for width, height in [(0, 0), (1, 1), (2, 2), (4, 3)]:
             with self.subTest(width=width, height=height):
-                # Ended with its size, so that a failure leaves no window under the next one.
-                with self.start() as tessaro:
-                    default = tessaro.client_rect()
-                    client = self.resize(tessaro, width - default.width, height - default.height)
-                    self.assertEqual((client.width, client.height), (width, height))
-                    self.show_backdrop(client)
-                    window = tessaro.window_rect()
-                    # On the line, then on the sizing border, which takes it as the line does.
-                    # The border is three pixels from the click back to the frame, outside the
-                    # double-click distance: on the same pixel, within the double-click time,
-                    # that click and the next press would make a double-click of their own.
-                    if width and height:
-                        self.double_click_tiny(client, (client.left, client.top))
-                    self.double_click_tiny(client, (window.left, window.top + window.height // 2))
-                    self.assertTrue(tessaro.running())
-                    self.assertEqual(tessaro.window_rect(), window)
+                # On the line, then on the sizing border, which takes it as the line does.
+                # The border is three pixels from the click back to the frame, outside the
+                # double-click distance: on the same pixel, within the double-click time,
+                # that click and the next press would make a double-click of their own.
+                places = (["line"] if width and height else []) + ["border"]
+                while places:
+                    # Ended with its size, so that a failure leaves no window under the next one.
+                    with self.start() as tessaro:
+                        default = tessaro.client_rect()
+                        client = self.resize(tessaro, width - default.width, height - default.height)
+                        self.assertEqual((client.width, client.height), (width, height))
+                        self.show_backdrop(client)
+                        window = tessaro.window_rect()
+                        while places:
+                            place = places.pop(0)
+                            point = (client.left, client.top) if place == "line" else \
+                                (window.left, window.top + window.height // 2)
+                            back_in_frame_mode = self.double_click_tiny(tessaro, client, point)
+                            self.assertTrue(tessaro.running())
+                            self.assertEqual(tessaro.window_rect(), window)
+                            if not back_in_frame_mode:
+                                break  # the next place on a fresh window
 
-    def double_click_tiny(self, client, place):
+    def double_click_tiny(self, tessaro, client, place):
         """A double-click at place, from frame mode to the mosaic and back to the frame, each
         step waited for: while it copies the screen the pane is all see-through, and a press
-        then goes to the window beneath."""
+        then goes to the window beneath. False when the pane stays in mosaic mode, as under a
+        Wine that cannot show it."""
         # Nothing inside to judge; or Wine draws no outline for a rectangle one pixel wide or
         # high, and its screen copies take in the window's own pixels: the one pixel keeps the
         # dialog's colour.
@@ -119,14 +127,22 @@ class MoveAndSize(OverlayCase):
             self.wait_for_frame(client, label=None)  # the frame a user double-clicks
         Mouse.double_click(*place)
         if not judged:
-            return
+            return True
         self.wait_for_mosaic(client)
         # Over a client too small for a 3 x 3 block the mosaic is the copy itself, which the
         # see-through pane shows as well while the copy is made: only the program's answer
         # tells that the double-click has been handled and the click back will reach the pane.
         self.task_manager("answer")
+        if wine_cannot_show_narrow_panes(tessaro.sizing_border(), client.width):
+            # The mosaic stays see-through there, and the click back would reach the desktop:
+            # what the system says of the label tells that mosaic mode was entered.
+            neighbour = Neighbour()
+            self.addCleanup(neighbour.close)
+            self.assertFalse(neighbour.overlay()[2], "the label shows after the double-click")
+            return False
         Mouse.click(client.left, client.top)
         self.wait_for_frame(client, label=None)
+        return True
 
     def test_screen_sized_window_takes_a_double_click(self):
         tessaro = self.start()

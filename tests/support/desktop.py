@@ -432,6 +432,18 @@ def wait_for(condition, timeout=5.0, interval=0.02, what="the condition"):
         time.sleep(interval)
 
 
+def wine_cannot_show_narrow_panes(window_border, client_width):
+    """Windows makes see-through only "pixels painted by the window in this color", the colour
+    key (SetLayeredWindowAttributes). Wine 10 remakes a colour-keyed window's X shape from what
+    the window drew, in columns of eight pixels from its left edge, and where all that the window
+    draws falls within the first column it can cut pixels out of the shape but never put them
+    back (measured with Wine 10.0: from the first double-click on, the inside of a pane five
+    pixels wide beside a three-pixel border stayed see-through, the mosaic painted into it too,
+    and a click there fell through to the desktop; six pixels and wider did not; Wine 8 showed
+    them all)."""
+    return wine_major_version() == 10 and window_border + client_width <= 8
+
+
 def wine(*args, check=True, **kwargs):
     """Runs a Windows program of the session to its end; with check, a failure names the
     program, its status and what it wrote to its error output."""
