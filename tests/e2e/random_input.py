@@ -27,7 +27,7 @@ from dataclasses import dataclass, field
 from pathlib import Path
 
 from desktop import (BORDER_COLOR, LABEL_TEXT_COLOR, PROGRAM_TIMEOUT, WINE_EXEC, Backdrop, Display, Rect,
-                     Tessaro, built, wait_for, wait_for_end, wine)
+                     Tessaro, built, wait_for, wait_for_end, wine, wine_blanks_windows_larger_than_the_screen)
 from memory_watch import MemoryWatch
 from overlay_case import ACROSS_ROWS, ALONG_ROWS, OverlayCase
 
@@ -611,6 +611,8 @@ class RandomRun:
                                self.rng.choice([-300, self.screen.height + 300])))
             else:
                 points.append((start[0] + self.rng.randint(-200, 200), start[1] + self.rng.randint(-200, 200)))
+        if wine_blanks_windows_larger_than_the_screen():
+            points = [self.within_screen_size(start, p) for p in points]
         self.note(f"resize-{grip}@{start[0]},{start[1]}->{points[-1][0]},{points[-1][1]}")
         self.pointer.send([("move", *start), ("down",)] + [("move", *p) for p in points] + [("up",)])
         self.press_at(start)
@@ -650,6 +652,14 @@ class RandomRun:
         elif any(o != origin for o in origins[:-1]):
             self.become({FRAME} | m.modes)
         self.settle()
+
+    def within_screen_size(self, start, point):
+        """point, brought as near start as it takes for no part of the border taken at start to
+        size the window past the screen's size."""
+        spare_x = max(0, self.screen.width - self.model.window.width)
+        spare_y = max(0, self.screen.height - self.model.window.height)
+        return (min(max(point[0], start[0] - spare_x), start[0] + spare_x),
+                min(max(point[1], start[1] - spare_y), start[1] + spare_y))
 
     def sized_through(self, sizes):
         """The mode after the client took these sizes in turn; Wine may skip all but the last."""

@@ -444,6 +444,18 @@ def wine_cannot_show_narrow_panes(window_border, client_width):
     return wine_major_version() == 10 and window_border + client_width <= 8
 
 
+def wine_blanks_windows_larger_than_the_screen():
+    """Windows lets the sizing border make a window as large as the whole desktop and a little
+    more ("The user cannot drag the window frame to a size larger than these dimensions",
+    SM_CXMAXTRACK), and shows whatever part of it lies on the screen. Wine 10 gives a window
+    larger than the screen a surface only as large as its part on the screen, and shows that
+    surface from the window's own corner: with its left or top part off the screen, its right or
+    bottom part shows nothing, line and mosaic alike (measured with Wine 10.0: a window 1035
+    pixels wide, 257 of them left of a 1024-pixel screen, showed nothing right of its 896th
+    column; Wine 8 showed all of it)."""
+    return wine_major_version() == 10
+
+
 def wine(*args, check=True, **kwargs):
     """Runs a Windows program of the session to its end; with check, a failure names the
     program, its status and what it wrote to its error output."""
