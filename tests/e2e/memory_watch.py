@@ -6,6 +6,14 @@ WARM_UP_MOSAICS = 2  # mosaic entries at a size before the memory is read: the h
 # A leak keeps what it takes, while Wine gives its passing peaks back: 4.4 MiB over the warm-up
 # for one check at a steady size was measured, back within the slack at the next check.
 CHECKS_OVER_TO_FAIL = 3
+# The C library under Wine's own side of the program serves a large block from pages of its own
+# that go back to the system when the block is freed, until the first such block is freed: then
+# it raises its threshold, and serves blocks of that size from its heap, which keeps them
+# resident once freed (measured under Wine 8 and 10 alike: after the second shrink of a
+# screen-wide window by 16 pixels, 5.3 MiB more from then on, at every size below). Windows'
+# heap takes large blocks from virtual memory and gives them back when they are freed. The
+# program runs with the threshold fixed at its first value.
+STEADY_HEAP = {"MALLOC_MMAP_THRESHOLD_": str(128 * 1024)}
 
 
 class MemoryWatch:

@@ -28,7 +28,7 @@ from pathlib import Path
 
 from desktop import (BORDER_COLOR, LABEL_TEXT_COLOR, PROGRAM_TIMEOUT, WINE_EXEC, Backdrop, Display, Rect,
                      Tessaro, built, wait_for, wait_for_end, wine, wine_blanks_windows_larger_than_the_screen)
-from memory_watch import MemoryWatch
+from memory_watch import STEADY_HEAP, MemoryWatch
 from overlay_case import ACROSS_ROWS, ALONG_ROWS, OverlayCase
 
 FRAME, MOSAIC = "frame", "mosaic"
@@ -315,7 +315,7 @@ class RandomRun:
 
     # The program and its model.
     def start(self, tessaro=None):
-        self.tessaro = tessaro or Tessaro()
+        self.tessaro = tessaro or Tessaro(env=STEADY_HEAP)
         self.model = Model(window=self.default_window, border=self.border)
         self.model.recorded = self.model.client.width, self.model.client.height
         self.model.neighbour = self.neighbour_rect
@@ -329,7 +329,7 @@ class RandomRun:
         self.judge = Judge(self.display, self.backdrop)
         self.neighbour = Neighbour()
         self.neighbour_rect = None
-        self.tessaro = Tessaro()
+        self.tessaro = Tessaro(env=STEADY_HEAP)
         try:
             self._measure_the_program()
             self.start(self.tessaro)
