@@ -1,6 +1,7 @@
 #pragma once
 
 #include "imaging/PixelBuffer.h"
+#include "platform/RefreshPeriod.h"
 #include "platform/framework/CDialog.h"
 
 #include <cstdint>
@@ -73,6 +74,9 @@ protected:
     // pane and count the waits.
     virtual bool CopyScreen(HDC target, int width, int height, const RECT& source);
     virtual void WaitUntilDrawnOnScreen();
+    // The clock, the sleep and desktop composition's timing that a copy made again waits by,
+    // replaceable so that tests stand in for displays of other rates and see the sleeps.
+    RefreshTiming m_refreshTiming = RefreshTiming::OfThisSystem();
     // Windows' standard sound of a message box of this type (MessageBeep), virtual so that
     // tests hear it.
     virtual void PlaySystemSound(UINT type);

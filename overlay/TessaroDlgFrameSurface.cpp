@@ -6,7 +6,6 @@
 #include "imaging/ScramblePixels.h"
 #include "imaging/StaleCopy.h"
 #include "platform/PhysicalPixels.h"
-#include "platform/RefreshPeriod.h"
 #include "platform/ScreenUpdate.h"
 #include "platform/framework/CException.h"
 #include "platform/framework/ScopedGdi.h"
@@ -182,9 +181,9 @@ bool CTessaroDlg::CopyUntilFresh(const PixelBuffer& buffer, std::optional<std::u
                                   (mosaic && PictureFingerprint(buffer) == *mosaic);
         if (retry == kStaleCopyRetries || !showsThePane)
             return true;
-        const std::int64_t staleAt = PerformanceCounterNow();
+        const std::int64_t staleAt = m_refreshTiming.now();
         WaitUntilDrawnOnScreen();
-        WaitOutRefreshPeriod(staleAt);
+        m_refreshTiming.WaitOutPeriod(staleAt);
     }
 }
 

@@ -28,7 +28,7 @@ const DesktopComposition& DesktopComposition::OfThisSystem()
 
 void DesktopComposition::FlushDrawing() const
 {
-    ::GdiFlush();
+    gdiFlush();
     if (flush)
         flush();
 }

@@ -20,13 +20,15 @@ struct DesktopComposition {
     HRESULT(WINAPI* flush)() = nullptr;
     HRESULT(WINAPI* getTimingInfo)(HWND, DWM_TIMING_INFO*) = nullptr;
     HRESULT(WINAPI* setWindowAttribute)(HWND, DWORD, LPCVOID, DWORD) = nullptr;
+    // GDI's own, which every Windows has; replaceable so that a test sees when the batch goes.
+    BOOL(WINAPI* gdiFlush)() = &::GdiFlush;
 
     // This Windows' calls, looked up once in dwmapi.dll from the system folder.
     static const DesktopComposition& OfThisSystem();
 
     // Hands what this thread drew with GDI on, then waits for DwmFlush where there is one.
     // DwmFlush waits for the program's queued DirectX work, not for GDI drawing, and may
-    // return at once.
+    // return at once: drawing still in GDI's batch would reach the screen after the wait.
     void FlushDrawing() const;
 
     // Asks Windows 11 not to round the window's corners nor draw its own border around it:

@@ -4,6 +4,7 @@
 #include "tests/overlay/OverlayProbe.h"
 #include "tests/overlay/ScreenPixels.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/FakeRefreshClock.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/MouseInput.h"
 
@@ -560,7 +561,7 @@ TEST_P(StaleCopyAfterAQuickWait, IsMadeAgainNoSoonerThanOneRefreshPeriodLaterAnd
 
     EXPECT_EQ(labelShown, false);
     ASSERT_EQ(copyTimes.size(), 4u) << "a copy and three made again";
-    const std::int64_t period = RefreshPeriodTicks();
+    const std::int64_t period = RefreshTiming::OfThisSystem().Period();
     for (std::size_t i = 1; i < copyTimes.size(); ++i)
         EXPECT_GE(copyTimes[i] - copyTimes[i - 1], period)
             << "copy " << i << " came " << copyTimes[i] - copyTimes[i - 1] << " ticks after the one before, "
@@ -571,6 +572,63 @@ INSTANTIATE_TEST_SUITE_P(Waits, StaleCopyAfterAQuickWait,
                          testing::Values(QuickWaitCase{"ThatReturnsAtOnce", [] {}},
                                          QuickWaitCase{"OfASystemWithoutDwmFlush",
                                                        [] { DesktopComposition{}.FlushDrawing(); }}),
+                         CaseName{});
+
+struct DisplayCase {
+    const char* name;
+    UINT32 hertz;               // what desktop composition answers
+    std::int64_t screenWaitMs;  // what the wait for the screen takes
+
+    friend void PrintTo(const DisplayCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class StaleCopyOnADisplay : public testing::TestWithParam<DisplayCase> {};
+
+// A copy made again follows the stale one by one refresh period of the display it is on, the
+// wait for the screen counted in it (or by that wait alone, where it lasts longer): not by the
+// wait and a whole period after it. The clock moves only when the capture sleeps or the wait
+// for the screen says so, so this times nothing.
+TEST_P(StaleCopyOnADisplay, IsMadeAgainOneRefreshPeriodOfThatDisplayAfterTheStaleOne)
+{
+    const DisplayCase& c = GetParam();
+    const Backdrop backdrop(Gradient);
+    COverlayProbe overlay;
+    FakeRefreshClock clock;
+    std::vector<std::int64_t> copyTimes;
+    ModalScript script(overlay, {
+        [&] {
+            overlay.m_refreshTiming = clock.Timing(CompositionAt(c.hertz));
+            overlay.m_waitInstead = [&] { clock.Pass(c.screenWaitMs); };
+            overlay.m_paneStillShown = DrawLine;
+            overlay.m_staleCopiesLeft = kEveryTime;
+            SendLeftClicksAt(overlay.OnBorder(), 2);
+        },
+        [&] { return (overlay.m_mosaicShown && overlay.m_copies > 0) || clock.Failed(); },
+        [&] {
+            copyTimes = overlay.m_copyTimes;
+            ::PostMessageW(overlay.m_hWnd, WM_COMMAND, IDCANCEL, 0);
+        },
+    });
+    ASSERT_EQ(overlay.DoModal(), IDCANCEL);
+    ASSERT_TRUE(script.Finished()) << "no mosaic was taken";
+
+    ASSERT_EQ(copyTimes.size(), 4u) << "a copy and three made again";
+    const std::int64_t period = FakeRefreshClock::kTicksPerSecond / c.hertz;
+    const std::int64_t longest = std::max(period, c.screenWaitMs * FakeRefreshClock::kTicksPerSecond / 1000) +
+                                 FakeRefreshClock::kTicksPerSecond / 1000;  // a sleep is whole milliseconds
+    for (std::size_t i = 1; i < copyTimes.size(); ++i) {
+        const std::int64_t gap = copyTimes[i] - copyTimes[i - 1];
+        EXPECT_GE(gap, period) << "copy " << i << " came sooner than a refresh period of " << period << " ticks";
+        EXPECT_LE(gap, longest) << "copy " << i << " came " << gap << " ticks after the one before: more than "
+                                << "the longer of the period and the wait for the screen";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Displays, StaleCopyOnADisplay,
+                         testing::Values(DisplayCase{"FiftyHertz", 50, 5}, DisplayCase{"SixtyHertz", 60, 5},
+                                         DisplayCase{"HundredFortyFourHertz", 144, 3},
+                                         // As long as Wine's wait for the screen.
+                                         DisplayCase{"ScreenWaitLongerThanAPeriod", 60, 50}),
                          CaseName{});
 
 // A uniform area of the key colour comes through the scramble unchanged: shown as it is, it

@@ -1,8 +1,8 @@
 // COverlayProbe: the overlay with its state in reach and notes of what its window was asked.
 #include "tests/overlay/OverlayProbe.h"
 
-#include "platform/RefreshPeriod.h"
 #include "res/resource.h"
+#include "tests/support/FakeRefreshClock.h"
 #include "tests/support/PixelColors.h"
 
 // The messages go on to the overlay's own handling, so the dialog behaves as it would.
@@ -11,6 +11,15 @@ BEGIN_MESSAGE_MAP(COverlayProbe, CTessaroDlg)
     {WM_ICONERASEBKGND, 0, 0, &COverlayProbe::NoteIconErasure},
     {WM_WINDOWPOSCHANGING, 0, 0, &COverlayProbe::NoteWindowPos},
 END_MESSAGE_MAP()
+
+COverlayProbe::COverlayProbe()
+{
+    // A miscounted wait fails the test at once, instead of holding it until CTest's limit.
+    m_refreshTiming.sleep = [](DWORD milliseconds) {
+        CheckRefreshSleep(milliseconds);
+        ::Sleep(milliseconds);
+    };
+}
 
 BOOL COverlayProbe::OnInitDialog()
 {
@@ -24,7 +33,7 @@ BOOL COverlayProbe::OnInitDialog()
 bool COverlayProbe::CopyScreen(HDC target, int width, int height, const RECT& source)
 {
     ++m_copies;
-    m_copyTimes.push_back(PerformanceCounterNow());
+    m_copyTimes.push_back(m_refreshTiming.now());
     const bool copied = m_copyInstead ? m_copyInstead() : CTessaroDlg::CopyScreen(target, width, height, source);
     if (m_staleCopiesLeft > 0) {
         --m_staleCopiesLeft;

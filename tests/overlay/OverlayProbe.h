@@ -48,6 +48,9 @@ public:
     using CTessaroDlg::m_lastCursor;
     using CTessaroDlg::m_mosaicShown;
     using CTessaroDlg::m_pixels;
+    using CTessaroDlg::m_refreshTiming;
+
+    COverlayProbe();
 
     static const MessageMap* OverlayMessageMap() { return CTessaroDlg::GetThisMessageMap(); }
     static auto DialogExMessageMapAccessor() { return &CDialogEx::GetThisMessageMap; }
@@ -73,7 +76,7 @@ public:
     // Made in place of the wait for drawing to reach the screen when set.
     std::function<void()> m_waitInstead;
     int m_copies = 0;  // copies of the screen the capture made
-    std::vector<std::int64_t> m_copyTimes;  // when each began, in performance-counter ticks
+    std::vector<std::int64_t> m_copyTimes;  // when each began, by m_refreshTiming's clock
     int m_waits = 0;   // waits for drawing to reach the screen
     std::vector<UINT> m_sounds;  // the system sounds asked for, by type
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -65,6 +66,46 @@ INSTANTIATE_TEST_SUITE_P(Windows, SquareCornersWithoutBorder,
 TEST(SquareCornersWithoutBorder, AsksNothingWhereThereIsNoDesktopComposition)
 {
     DesktopComposition{}.KeepSquareCornersWithoutBorder(reinterpret_cast<HWND>(0x1234));
+}
+
+std::vector<std::string> g_flushes;
+
+BOOL WINAPI NoteGdiFlush()
+{
+    g_flushes.push_back("GdiFlush");
+    return TRUE;
+}
+
+HRESULT WINAPI NoteDwmFlush()
+{
+    g_flushes.push_back("DwmFlush");
+    return S_OK;
+}
+
+// A double-click's cleared frame may still sit in GDI's batch when the wait for the screen
+// begins; DwmFlush does not look there, so the composition it waits for would miss it. Wine
+// never takes this path (it has no such batch to see), so the calls are stood in for.
+TEST(FlushDrawing, EmptiesGdisBatchBeforeWaitingForComposition)
+{
+    g_flushes.clear();
+    DesktopComposition composition;
+    composition.gdiFlush = &NoteGdiFlush;
+    composition.flush = &NoteDwmFlush;
+
+    composition.FlushDrawing();
+
+    EXPECT_EQ(g_flushes, (std::vector<std::string>{"GdiFlush", "DwmFlush"}));
+}
+
+TEST(FlushDrawing, EmptiesGdisBatchWhereThereIsNoDesktopComposition)
+{
+    g_flushes.clear();
+    DesktopComposition composition;
+    composition.gdiFlush = &NoteGdiFlush;
+
+    composition.FlushDrawing();
+
+    EXPECT_EQ(g_flushes, std::vector<std::string>{"GdiFlush"});
 }
 
 // Every Windows since Vista has the call, and so has Wine.

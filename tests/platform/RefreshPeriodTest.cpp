@@ -1,11 +1,14 @@
 #include "platform/RefreshPeriod.h"
 
 #include "tests/support/CaseName.h"
+#include "tests/support/FakeRefreshClock.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <ostream>
+#include <vector>
 
 namespace {
 
@@ -49,7 +52,73 @@ INSTANTIATE_TEST_SUITE_P(
         TimingCase{"FractionalRate", Timing(0, 60'000, 1'001), kTenMegahertz, 166'834},
         TimingCase{"FastRate", Timing(0, 144, 1), kTenMegahertz, 69'445},
         TimingCase{"AnswerOfZeros", Timing(0, 0, 0), kTenMegahertz, 160'000},
-        TimingCase{"RateWithoutDenominator", Timing(0, 60, 0), kTenMegahertz, 160'000}),
+        TimingCase{"RateWithoutDenominator", Timing(0, 60, 0), kTenMegahertz, 160'000},
+        // The slowest mode Windows lists, film's 23.976 Hz, and the fastest monitors sold.
+        TimingCase{"FilmRate", Timing(0, 24'000, 1'001), kTenMegahertz, 417'084},
+        TimingCase{"FiveHundredFortyHertz", Timing(18'519, 540, 1), kTenMegahertz, 18'519},
+        // No display's answers: 1 Hz is what EnumDisplaySettings documents as the hardware's
+        // default, and a period of an hour or of one tick is a garbled answer. Trusted, they
+        // would hold the dialog's thread for as long, or make a copy again at once.
+        TimingCase{"RateOfOneForTheHardwaresDefault", Timing(0, 1, 1), kTenMegahertz, 160'000},
+        TimingCase{"RateBelowAnyDisplays", Timing(0, 22, 1), kTenMegahertz, 160'000},
+        TimingCase{"RateAboveAnyDisplays", Timing(0, 1'001, 1), kTenMegahertz, 160'000},
+        TimingCase{"PeriodOfAnHourBesideARate", Timing(36'000'000'000, 60, 1), kTenMegahertz, 166'667},
+        TimingCase{"PeriodOfOneTick", Timing(1, 0, 0), kTenMegahertz, 160'000},
+        TimingCase{"LargestPeriod", Timing(~0ull, 0, 0), kTenMegahertz, 160'000},
+        TimingCase{"LargestRate", Timing(0, ~0u, 1), kTenMegahertz, 160'000}),
     CaseName{});
+
+struct DisplayCase {
+    const char* name;
+    std::function<HRESULT(DWM_TIMING_INFO*)> composition;  // empty where there is none
+    std::int64_t period;  // in ticks of the fake clock
+    std::int64_t alreadyPassedMs;  // of the period, when the wait begins
+
+    friend void PrintTo(const DisplayCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class WaitOutRefreshPeriod : public testing::TestWithParam<DisplayCase> {};
+
+// Under Wine composition always answers 60 Hz: displays of other rates are stood in for. On a
+// 50 Hz display 16 ms is too short for the next composition; at 144 Hz it is twice too long.
+TEST_P(WaitOutRefreshPeriod, SleepsWhatIsLeftOfThePeriodThatCompositionAnswers)
+{
+    const DisplayCase& c = GetParam();
+    FakeRefreshClock clock;
+    const RefreshTiming timing = clock.Timing(c.composition);
+    const std::int64_t since = clock.Now();
+    clock.Pass(c.alreadyPassedMs);
+
+    timing.WaitOutPeriod(since);
+
+    const std::int64_t waited = clock.Now() - since;
+    EXPECT_GE(waited, c.period) << "returned before a whole period";
+    // The sleeps are whole milliseconds: at most one more than the period.
+    EXPECT_LE(waited, c.period + FakeRefreshClock::kTicksPerSecond / 1000) << "slept longer than a period";
+    EXPECT_LE(clock.Sleeps().size(), 1u) << "a fake clock never wakes early: one sleep does";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Displays, WaitOutRefreshPeriod,
+    testing::Values(DisplayCase{"FiftyHertz", CompositionAt(50), 200'000, 0},
+                    DisplayCase{"SixtyHertz", CompositionAt(60), 166'666, 0},
+                    DisplayCase{"HundredFortyFourHertz", CompositionAt(144), 69'444, 0},
+                    DisplayCase{"FiftyHertzHalfPassed", CompositionAt(50), 200'000, 10},
+                    DisplayCase{"WholePeriodPassed", CompositionAt(50), 200'000, 20},
+                    DisplayCase{"CompositionThatFails", CompositionAt(50, E_FAIL), 160'000, 0},
+                    DisplayCase{"NoComposition", nullptr, 160'000, 0},
+                    DisplayCase{"TenHertzIsNoDisplays", CompositionAt(10), 160'000, 0}),
+    CaseName{});
+
+TEST(WaitOutRefreshPeriod, SleepsNotAtAllWhenThePeriodHasPassedAlready)
+{
+    FakeRefreshClock clock;
+    const std::int64_t since = clock.Now();
+    clock.Pass(50);  // as Wine's wait for the screen takes
+
+    clock.Timing(CompositionAt(60)).WaitOutPeriod(since);
+
+    EXPECT_EQ(clock.Sleeps(), std::vector<DWORD>{});
+}
 
 }  // namespace
