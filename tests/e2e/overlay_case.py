@@ -1,6 +1,7 @@
 """What a user sees of the overlay in frame mode and in mosaic mode, as checks that the
 end-to-end tests share."""
 
+import contextlib
 import os
 import subprocess
 import time
@@ -37,12 +38,30 @@ class OverlayCase(unittest.TestCase):
         self.folder = Path.cwd() / "work" / os.environ.get("TESSARO_SESSION", "") / self.id().split(".", 1)[1]
         self.folder.mkdir(parents=True, exist_ok=True)
         self.backdrop = None
+        self._started_in_sub_test = None
 
     def start(self, env=None):
         tessaro = Tessaro(env=env)
         self.addCleanup(tessaro.kill)
+        if self._started_in_sub_test is not None:
+            self._started_in_sub_test.append(tessaro)
         self.layout = tessaro.layout()
         return tessaro
+
+    @contextlib.contextmanager
+    def subTest(self, *args, **params):
+        """A sub-test that ends the Tessaro it started when it ends, failed or not: one left
+        running would stand under the next sub-test's window and take its input."""
+        outer, self._started_in_sub_test = self._started_in_sub_test, []
+        try:
+            with super().subTest(*args, **params):
+                try:
+                    yield
+                finally:
+                    for tessaro in self._started_in_sub_test:
+                        tessaro.kill()
+        finally:
+            self._started_in_sub_test = outer
 
     def show_backdrop(self, client, patches=None):
         """A backdrop with uniform patches placed for the given client area."""
