@@ -323,12 +323,14 @@ TEST_P(LabelText, IsOnlyTheTextColourOrSeeThrough)
     ModalScript script(overlay, {
         [&] { return FrameOnScreen::Of(overlay, beneath).textSeen; },
         [&] { GetParam().change(overlay); },
-        // Judged once the change has reached the screen; a fringe never goes away.
-        [&] { return FrameOnScreen::Of(overlay, beneath).Right(); },
+        // Judged once the change has reached the screen; a fringe never goes away. The picture
+        // judged is the one that showed it: under Wine 10 an exposure that comes later has the
+        // window erase and repaint, and a read in between sees black.
         [&] {
             shown = FrameOnScreen::Of(overlay, beneath);
-            ::PostMessageW(overlay.m_hWnd, WM_COMMAND, IDCANCEL, 0);
+            return shown.Right();
         },
+        [&] { ::PostMessageW(overlay.m_hWnd, WM_COMMAND, IDCANCEL, 0); },
     });
     ASSERT_EQ(overlay.DoModal(), IDCANCEL);
     EXPECT_TRUE(script.Finished()) << FrameOnScreen::Of(overlay, beneath);

@@ -303,10 +303,14 @@ TEST(DoubleClick, CapturesWhatLiesBeneathScramblesItAndShowsIt)
         [&] {
             first = overlay.Pixels();
             labelVisibleInMosaic = ::IsWindowVisible(overlay.Label());
-            shown = ReadScreen(client).words;
-            // Far enough from the first, so that its clicks do not pair up with those.
-            SendLeftClicksAt(overlay.OnBorder(4), 2);
         },
+        // Judged once the picture has reached the screen, which under load may be a moment later.
+        [&] {
+            shown = ReadScreen(client).words;
+            return shown == first;
+        },
+        // Far enough from the first, so that its clicks do not pair up with those.
+        [&] { SendLeftClicksAt(overlay.OnBorder(4), 2); },
         [&] { return overlay.m_mosaicShown && overlay.Pixels() != first; },
         [&] {
             second = overlay.Pixels();
