@@ -408,12 +408,15 @@ def press_key(name):
 
 def processes_named(name):
     """The ids of this session's processes whose name is that of the program NAME, as the
-    kernel keeps it (its first 15 characters). Another session's Wine runs its own."""
-    prefix = f"WINEPREFIX={os.environ.get('WINEPREFIX', '')}\0".encode()
+    kernel keeps it (its first 15 characters). Another session's Wine runs its own. A session
+    in the other Debian's root has the same prefix path (its build/ is mounted at this one's)
+    and sees the same processes, but never has the same X display."""
+    session = {f"{key}={os.environ.get(key, '')}".encode() for key in ("WINEPREFIX", "DISPLAY")}
     pids = set()
     for comm in Path("/proc").glob("[0-9]*/comm"):
         try:
-            if comm.read_text().rstrip("\n") == name[:15] and prefix in (comm.parent / "environ").read_bytes():
+            if comm.read_text().rstrip("\n") == name[:15] and \
+                    session <= set((comm.parent / "environ").read_bytes().split(b"\0")):
                 pids.add(int(comm.parent.name))
         except (OSError, ValueError):
             pass  # a process that ended meanwhile
