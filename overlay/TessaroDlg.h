@@ -48,6 +48,8 @@ protected:
     LRESULT OnDpiChanged(WPARAM wParam, LPARAM lParam);
 
     void DrawFrame(CDC* dc);
+    // For a system that keeps the holes of a repaint within one column of the window's shape.
+    void WidenRepaintPastOneShapeColumn(const RECT& repaint);
     void SetUpLabel();
     void FitLabelToDpi(int dpi);  // the label's font and inset made again for a DPI
     void SwitchMode();            // what a double-click does: a fresh mosaic, or the frame again

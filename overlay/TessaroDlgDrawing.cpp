@@ -3,11 +3,14 @@
 #include "overlay/TessaroDlg.h"
 
 #include "platform/PerMonitorDpi.h"
+#include "platform/Wine.h"
 #include "res/resource.h"
 
 namespace {
 
 constexpr int kDefaultDpi = 96;
+// The width of the columns in which Wine 10 remakes a colour-keyed window's shape.
+constexpr int kShapeColumnWidth = 8;
 
 void PlaceLabel(CWnd* label, int inset, int clientHeight)
 {
@@ -67,9 +70,25 @@ void CTessaroDlg::DrawFrame(CDC* dc)
     }
 }
 
+// Draws one pixel a shape column to the side of the repaint again in its own colour, so that
+// the repaint reaches the screen with it and the system remakes the shape over two columns or
+// more: that puts back the pixels of the line that an erase pushed on its own (as an expose
+// under load does) had cut out.
+void CTessaroDlg::WidenRepaintPastOneShapeColumn(const RECT& repaint)
+{
+    const int step = repaint.left >= kShapeColumnWidth ? -kShapeColumnWidth : kShapeColumnWidth;
+    const int x = repaint.left + step;
+    if (x >= m_clientWidth)
+        return;  // a pane this narrow lies within two columns at most
+    CClientDC dc(this);
+    ::SetPixelV(dc.m_hDC, x, repaint.top, ::GetPixel(dc.m_hDC, x, repaint.top));
+}
+
 void CTessaroDlg::OnPaint()
 {
     CPaintDC dc(this);
+    if (WineKeepsHolesOfNarrowRepaints())
+        WidenRepaintPastOneShapeColumn(dc.m_ps.rcPaint);
     if (IsIconic()) {
         SendMessage(WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc.m_hDC), 0);
         const int iconWidth = ::GetSystemMetrics(SM_CXICON);

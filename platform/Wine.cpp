@@ -29,3 +29,8 @@ int WineMajorVersion()
     }();
     return major;
 }
+
+bool WineKeepsHolesOfNarrowRepaints()
+{
+    return WineMajorVersion() == 10;
+}

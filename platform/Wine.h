@@ -7,3 +7,9 @@ bool RunningUnderWine();
 // The major number of the Wine it runs under (8 for "8.0"), 0 on Windows: for behaviour in
 // which one Wine differs from another.
 int WineMajorVersion();
+
+// Under Wine 10 a colour-keyed layered window's X shape is remade, eight columns at a time,
+// from what each push of its drawing to the screen covers; a push that lies within one such
+// column can cut pixels out of the shape but never puts them back. Windows shows every pixel
+// that is not in the key colour.
+bool WineKeepsHolesOfNarrowRepaints();

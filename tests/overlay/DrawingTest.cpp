@@ -292,6 +292,34 @@ TEST(FrameMode, ShowsTheBorderLineAndTheLabelOverWhatLiesBeneath)
     EXPECT_EQ(shownRightOfText.words, Crop(beneath, rightOfText).words);
 }
 
+// "All pixels painted by the window in this color will be transparent"
+// (SetLayeredWindowAttributes), and only those. An erase and its paint may reach the screen
+// apart, as they do for an expose under load: here a strip three pixels wide across the bottom
+// line, at the window's columns 8 to 10 (within one of the eight-pixel columns in which Wine 10
+// remakes the shape), is erased and pushed to the screen before it is painted again.
+TEST(FrameMode, ShowsTheLineWholeAgainAfterANarrowStripIsErasedAndPaintedApart)
+{
+    const Backdrop backdrop(Checks);
+    const Picture beneath = ReadWholeScreen();
+    COverlayProbe overlay;
+    FrameOnScreen shown;
+    ModalScript script(overlay, {
+        [&] { return FrameOnScreen::Of(overlay, beneath).Right(); },
+        [&] {
+            RECT window;
+            ::GetWindowRect(overlay.m_hWnd, &window);
+            const int left = 8 - (overlay.ClientOnScreen().left - window.left);
+            const RECT strip{left, 0, left + 3, overlay.m_clientHeight};
+            ::RedrawWindow(overlay.m_hWnd, &strip, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ERASENOW);
+            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);  // the erase, on its own
+        },
+        [&] { return (shown = FrameOnScreen::Of(overlay, beneath)).Right(); },
+        [&] { ::PostMessageW(overlay.m_hWnd, WM_COMMAND, IDCANCEL, 0); },
+    });
+    EXPECT_EQ(overlay.DoModal(), IDCANCEL) << shown;
+    EXPECT_TRUE(script.Finished());
+}
+
 TEST(TestDisplay, SmoothsTextAsWindowsDoesByDefault)
 {
     BOOL smoothing = FALSE;
