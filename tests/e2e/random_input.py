@@ -316,6 +316,8 @@ class RandomRun:
     # The program and its model.
     def start(self, tessaro=None):
         self.tessaro = tessaro or Tessaro(env=STEADY_HEAP)
+        # Until it first draws, the program's label stands where the dialog template put it.
+        self.wait_for_first_drawing()
         self.model = Model(window=self.default_window, border=self.border)
         self.model.recorded = self.model.client.width, self.model.client.height
         self.model.neighbour = self.neighbour_rect
@@ -357,10 +359,7 @@ class RandomRun:
         """Where the program opens and where its label stands, and the system's sizing metrics."""
         w, h, cx, cy, mx, my = self.neighbour.ask("screen")
         self.metrics = Metrics(Rect(0, 0, w, h), (cx, cy), (mx, my))
-        # The first drawing of the frame puts the label in its place.
-        line = self.display.as_shown(BORDER_COLOR)
-        wait_for(lambda: self.display.grab(Rect(*self.tessaro.border_point(), 1, 1)).rgb == bytes(line),
-                 what="the line")
+        self.wait_for_first_drawing()
         window, label, shown, _ = self.neighbour.overlay()
         if not shown:
             raise RunFailed("the label does not show when the program opens")
@@ -369,6 +368,12 @@ class RandomRun:
         client = window.inset(self.border)
         # The label's place follows the client's lower-left corner (its insets scale with DPI).
         self.label_offset = (label.left - client.left, client.bottom - label.top, label.width, label.height)
+
+    def wait_for_first_drawing(self):
+        """Until the frame's first drawing, which puts the label in its place."""
+        line = self.display.as_shown(BORDER_COLOR)
+        wait_for(lambda: self.display.grab(Rect(*self.tessaro.border_point(), 1, 1)).rgb == bytes(line),
+                 what="the line of the program's first drawing")
 
     def label_place(self, client):
         dx, dy, width, height = self.label_offset
