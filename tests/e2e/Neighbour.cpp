@@ -9,6 +9,8 @@
 //   over | under         puts it just above or just below the overlay
 //   close                closes it
 //   topmost              whether the overlay is a topmost window (1 or 0)
+//   foreground           whether the overlay is the foreground window, the one that keys go
+//                        to (1 or 0)
 //   above                whether the overlay stands above the window in the system's Z order,
 //                        which may differ from what the X display shows (1 or 0)
 //   overlay              the overlay's window rectangle, its label's rectangle (screen
@@ -160,6 +162,12 @@ std::string Run(const std::string& line)
         if (!overlay)
             return "error: the overlay's window is not open";
         return ::GetWindowLongW(overlay, GWL_EXSTYLE) & WS_EX_TOPMOST ? "ok 1" : "ok 0";
+    }
+    if (command == "foreground") {
+        const HWND overlay = ::FindWindowW(nullptr, kOverlayTitle);
+        if (!overlay)
+            return "error: the overlay's window is not open";
+        return ::GetForegroundWindow() == overlay ? "ok 1" : "ok 0";
     }
     if (command == "screen") {
         std::string answer = "ok";

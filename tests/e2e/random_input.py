@@ -130,6 +130,10 @@ class Neighbour:
         return (Rect(v[0], v[1], v[2] - v[0], v[3] - v[1]), Rect(v[4], v[5], v[6] - v[4], v[7] - v[5]), bool(v[8]),
                 bool(v[9]))
 
+    def foreground(self):
+        """Whether the overlay is the foreground window, the one that keys go to."""
+        return self.ask("foreground") == [1]
+
     def close(self):
         if self._process.poll() is None:
             self._process.stdin.write("quit\n")
@@ -770,6 +774,11 @@ class RandomRun:
 
     def ending_key(self):
         key = self.rng.choice(ENDING_KEYS)
+        # Keys go to the foreground window. A press on another window (the desktop beneath a
+        # see-through pixel or outside, the neighbour) may have taken it: as a user does, the
+        # run clicks the line first.
+        if not self.neighbour.foreground() and not self.give_foreground():
+            return
         self.note(f"key-{key}")
         self.pointer.send([("key", key)])
         status = self.tessaro.wait_ended(timeout=5)
@@ -781,6 +790,21 @@ class RandomRun:
         self.checks += 1
         self.restarts += 1
         self.start()
+
+    def give_foreground(self):
+        """Clicks the line, which always reaches the program, and waits until that makes it
+        the foreground window; False if no point of the line can be clicked."""
+        point = self.pick_point("line")
+        if point is None:
+            return False
+        self.note(f"click-line-for-keys@{point[0]},{point[1]}")
+        self.pointer.send([("move", *point), ("down",), ("up",)])
+        self.press_at(point)
+        self.become({FRAME})
+        wait_for(self.neighbour.foreground, timeout=SETTLE_TIMEOUT,
+                 what="a click on the line to make the program the foreground window")
+        self.settle()
+        return True
 
     def become(self, modes):
         """The modes after a gesture: each mode the window may be in goes to `modes`."""
