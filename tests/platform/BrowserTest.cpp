@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 #include <objbase.h>
 
+#include <atomic>
+#include <cstdio>
 #include <fstream>
 #include <ostream>
 #include <string>
@@ -174,7 +176,8 @@ TEST_P(ChromeStartedFromAThread, HasComReadyForTheStartAndKeepsTheThreadsOwn)
     ComSpy spy;
     Apartment after = Apartment::None;
     // A thread of its own, so that nothing of COM is there before the case puts it there.
-    std::thread([&] {
+    std::atomic<bool> opened = false;
+    std::thread opener([&] {
         if (c.before != Apartment::None)
             ::CoInitializeEx(nullptr, c.before == Apartment::Multithreaded ? COINIT_MULTITHREADED
                                                                            : COINIT_APARTMENTTHREADED);
@@ -185,7 +188,14 @@ TEST_P(ChromeStartedFromAThread, HasComReadyForTheStartAndKeepsTheThreadsOwn)
         after = ApartmentOfThisThread();
         if (c.before != Apartment::None)
             ::CoUninitialize();
-    }).join();
+        opened = true;
+    });
+    // The shell returns once the browser has started; a box of its own would hold it there.
+    if (!WaitUntil([&] { return opened.load(); }, "the page to be opened")) {
+        std::fflush(stdout);
+        ::ExitProcess(1);  // the thread still uses this frame, so nothing here may go on
+    }
+    opener.join();
 
     EXPECT_EQ(spy.m_calls, c.calls);
     EXPECT_EQ(after, c.before) << "the thread's own COM changed";
