@@ -269,16 +269,23 @@ TEST(FrameMode, ShowsTheBorderLineAndTheLabelOverWhatLiesBeneath)
     FrameOnScreen shown;
     RECT rightOfText{};
     Picture shownRightOfText;
+    // Each picture judged is one that showed it: under Wine 10 an exposure that comes later has
+    // the window erase and repaint, and a read in between sees black.
     ModalScript script(overlay, {
-        [&] { return FrameOnScreen::Of(overlay, beneath).Right(); },
+        [&] {
+            shown = FrameOnScreen::Of(overlay, beneath);
+            return shown.Right();
+        },
         [&] {
             client = overlay.ClientOnScreen();
             ::GetWindowRect(overlay.Label(), &label);
-            shown = FrameOnScreen::Of(overlay, beneath);
             rightOfText = {label.right - 20, label.top, label.right, label.bottom};
-            shownRightOfText = ReadScreen(rightOfText);
-            ::PostMessageW(overlay.m_hWnd, WM_COMMAND, IDCANCEL, 0);
         },
+        [&] {
+            shownRightOfText = ReadScreen(rightOfText);
+            return shownRightOfText.words == Crop(beneath, rightOfText).words;
+        },
+        [&] { ::PostMessageW(overlay.m_hWnd, WM_COMMAND, IDCANCEL, 0); },
     });
     ASSERT_EQ(overlay.DoModal(), IDCANCEL);
     EXPECT_TRUE(script.Finished()) << FrameOnScreen::Of(overlay, beneath);
