@@ -1,6 +1,6 @@
-#include "platform/ScreenUpdate.h"
 #include "platform/Wine.h"
 #include "tests/overlay/OverlayProbe.h"
+#include "tests/support/BoundedWait.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/MouseInput.h"
@@ -122,22 +122,6 @@ void MoveWindowBy(Scene& s, int dx, int dy)
 }
 
 void Nothing(Scene&) {}
-
-// Windows keeps the picture of a layered window: "because the system stores the image of a
-// layered window, the system will not ask the window to paint if parts of it are revealed"
-// (Layered Windows). Wine 10 asks all the same: pixels that a change of the colour key's shape
-// lets through anew are exposed by the X server, and Wine invalidates them, background and frame
-// with them, when it next reads the server's events, which may be in the middle of a row. So
-// under Wine 10 what the window has drawn is pushed to the screen and those events are read
-// before a row starts.
-void LetWine10sExposuresArrive()
-{
-    if (WineMajorVersion() < 10)
-        return;
-    WaitUntilDrawnOnScreen();
-    MSG none;
-    ::PeekMessageW(&none, nullptr, WM_APP + 1, WM_APP + 1, PM_NOREMOVE);  // matches nothing, reads the events
-}
 
 // Nothing left to paint: "RDW_NOERASE Suppresses any pending WM_ERASEBKGND messages" and
 // "RDW_NOFRAME Suppresses any pending WM_NCPAINT messages" (RedrawWindow). ValidateRect alone

@@ -1,5 +1,8 @@
 #include "tests/support/BoundedWait.h"
 
+#include "platform/ScreenUpdate.h"
+#include "platform/Wine.h"
+
 #include <gtest/gtest.h>
 
 void PumpMessages()
@@ -36,4 +39,13 @@ bool WaitUntil(const std::function<bool()>& done, const std::string& what, DWORD
 void FailWaitingFor(const std::string& what, DWORD waitedMs)
 {
     ADD_FAILURE() << "waited " << waitedMs << " ms for " << what << ", in vain";
+}
+
+void LetWine10sExposuresArrive()
+{
+    if (WineMajorVersion() < 10)
+        return;
+    WaitUntilDrawnOnScreen();
+    MSG none;
+    ::PeekMessageW(&none, nullptr, WM_APP + 1, WM_APP + 1, PM_NOREMOVE);  // matches nothing, reads the events
 }

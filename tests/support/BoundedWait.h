@@ -26,3 +26,12 @@ bool WaitUntil(const std::function<bool()>& done, const std::string& what, DWORD
 
 // Fails the test: it waited `waitedMs` for `what`, which did not come.
 void FailWaitingFor(const std::string& what, DWORD waitedMs);
+
+// Windows keeps the picture of a layered window: "because the system stores the image of a
+// layered window, the system will not ask the window to paint if parts of it are revealed"
+// (Layered Windows), and folds what a new window needs into its first paint. Wine 10 asks all
+// the same: pixels that the X server exposes anew are invalidated, background and frame with
+// them, when Wine next reads the server's events, which may be after the first paint. So under
+// Wine 10 this thread's drawing is pushed to the screen and those events are read, before a
+// test counts what it paints.
+void LetWine10sExposuresArrive();

@@ -1,6 +1,7 @@
 #include "platform/framework/CException.h"
 #include "tests/platform/framework/DebugOutput.h"
 #include "tests/platform/framework/ProbeDialog.h"
+#include "tests/support/BoundedWait.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/KeyInput.h"
 #include "tests/support/ModalScript.h"
@@ -401,6 +402,13 @@ TEST(MessageMap, PaintThatCannotBeginIsNotAskedForAgain)
     BOOL stillToPaint = TRUE;
     int ticks = 0;
     ModalScript script(dialog, {
+        [&] { return dialog.m_paints > 0; },
+        // Counted from a paint asked for here, once the system's own requests have come.
+        [&] {
+            LetWine10sExposuresArrive();
+            dialog.m_paints = 0;
+            ::InvalidateRect(dialog.m_hWnd, nullptr, FALSE);
+        },
         [&] { return dialog.m_paints > 0; },
         [&] { return ++ticks == 10; },
         [&] {
