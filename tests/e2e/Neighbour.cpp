@@ -9,8 +9,9 @@
 //   over | under         puts it just above or just below the overlay
 //   close                closes it
 //   topmost              whether the overlay is a topmost window (1 or 0)
-//   foreground           whether the overlay is the foreground window, the one that keys go
-//                        to (1 or 0)
+//   foreground           the window rectangle of the overlay that is the foreground window, the
+//                        one that keys go to; nothing where no overlay is (with two overlays
+//                        open, the rectangle tells which)
 //   above                whether the overlay stands above the window in the system's Z order,
 //                        which may differ from what the X display shows (1 or 0)
 //   overlay              the overlay's window rectangle, its label's rectangle (screen
@@ -23,7 +24,9 @@
 #include "platform/Windows.h"
 
 #include <cstdio>
+#include <cwchar>
 #include <iostream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -164,10 +167,13 @@ std::string Run(const std::string& line)
         return ::GetWindowLongW(overlay, GWL_EXSTYLE) & WS_EX_TOPMOST ? "ok 1" : "ok 0";
     }
     if (command == "foreground") {
-        const HWND overlay = ::FindWindowW(nullptr, kOverlayTitle);
-        if (!overlay)
-            return "error: the overlay's window is not open";
-        return ::GetForegroundWindow() == overlay ? "ok 1" : "ok 0";
+        const HWND foreground = ::GetForegroundWindow();
+        wchar_t title[64]{};
+        if (!foreground || !::GetWindowTextW(foreground, title, static_cast<int>(std::size(title))) || std::wcscmp(title, kOverlayTitle) != 0)
+            return "ok";
+        RECT window{};
+        ::GetWindowRect(foreground, &window);
+        return "ok " + RectText(window);
     }
     if (command == "screen") {
         std::string answer = "ok";

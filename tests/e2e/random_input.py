@@ -131,8 +131,10 @@ class Neighbour:
                 bool(v[9]))
 
     def foreground(self):
-        """Whether the overlay is the foreground window, the one that keys go to."""
-        return self.ask("foreground") == [1]
+        """The window rectangle of the overlay that is the foreground window, the one that keys
+        go to; None where no overlay is."""
+        v = self.ask("foreground")
+        return Rect(v[0], v[1], v[2] - v[0], v[3] - v[1]) if v else None
 
     def close(self):
         if self._process.poll() is None:

@@ -191,11 +191,15 @@ class DesktopChanges(OverlayCase):
         for index in (0, 1):
             Mouse.click(*free_point_of_line(index))
             shows(index, FRAME)
-        # Each ends with Escape, the other carries on. Under Wine a click on one pane does not
-        # always take the keyboard from the other's process: the X focus goes to it first.
+        # Each ends with Escape, the other carries on. The X display sends a key to the window
+        # with the X focus, which xdotool gives as a window manager would, and Windows to the
+        # foreground window, which a click makes a pane only once its thread takes the press in:
+        # on a busy machine a key sent at once went to the desktop, and the pane never ended.
         for index in (0, 1):
             Mouse.click(*free_point_of_line(index))
             run_program(["xdotool", "windowfocus", "--sync", panes[index].window_id], check=True)
+            wait_for(lambda: self.neighbour.foreground() == windows[index],
+                     what=f"a click on pane {index + 1} to make it the foreground window")
             press_key("Escape")
             self.assertEqual(panes[index].wait_ended(), 0)
             if index == 0:
