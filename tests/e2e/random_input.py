@@ -167,6 +167,11 @@ class Model:
     # next check that shows it, the label need not show.
     label_clipped: bool = False
     presses: list = field(default_factory=list)  # the latest presses, newest last
+    # Wine confines the pointer to a foreground window that covers the whole screen, and then
+    # its see-through pixels take presses too. Both Wines keep the confinement after the window
+    # has been moved or sized off the screen's bounds (measured), until a press elsewhere takes
+    # the foreground.
+    pointer_confined: bool = False
 
     @property
     def client(self):
@@ -470,6 +475,8 @@ class RandomRun:
         if where != "outside":
             self.become({FRAME})
             self.settle()
+        else:
+            self.pressed_elsewhere(point)
 
     def double_click(self):
         where = self.rng.choice(["line", "line", "line", "inside", "label", "outside"])
@@ -489,14 +496,25 @@ class RandomRun:
         elif where != "outside":
             # The first press leaves mosaic mode; the second reaches the window only if the
             # frame has not yet been drawn, and enters it again.
-            either = MOSAIC in m.modes
-            # Wine confines the pointer to a foreground window that covers the whole screen,
-            # and then its see-through pixels take presses too.
-            either |= m.window.intersection(self.screen) == self.screen
+            either = MOSAIC in m.modes or m.pointer_confined
             if either:
                 m.captures.append(m.neighbour)
             self.become({FRAME, MOSAIC} if either else {FRAME})
+        else:
+            self.pressed_elsewhere(point)
         self.settle()
+
+    def placed(self, windows):
+        """Notes the places the window passed through."""
+        if any(w.intersection(self.screen) == self.screen for w in windows):
+            self.model.pointer_confined = True
+
+    def pressed_elsewhere(self, point):
+        """Notes a press outside the window: off the neighbour, it gives the desktop the
+        foreground."""
+        n = self.model.neighbour
+        if not (n and n.contains(*point)):
+            self.model.pointer_confined = False
 
     def mosaic_in_view(self):
         visible = self.model.client.intersection(self.screen)
@@ -551,6 +569,7 @@ class RandomRun:
         self.pointer.send(steps)
         self.press_at(start)
         m = self.model
+        self.placed([m.window.moved(x - start[0], y - start[1]) for x, y in map(self.clamp, points)])
         m.window = m.window.moved(end[0] - start[0], end[1] - start[1])
         self.become({FRAME})
         self.settle_geometry()
@@ -654,6 +673,7 @@ class RandomRun:
         for w in windows + [window]:
             client = w.inset(self.border)
             self.memory_watch.took(client.width * client.height, w.width * w.height)
+        self.placed(windows + [window])
         m.window = window
         self.sized_through([(c.width, c.height) for c in sizes])
         # A left or top edge that moves the inside leaves mosaic mode even where the inside has
@@ -707,6 +727,7 @@ class RandomRun:
             self.note(f"press-outside@{start[0]},{start[1]}->{end[0]},{end[1]}")
             self.pointer.send([("move", *start), ("down",), ("move", *end), ("up",)])
             self.press_at(start)
+            self.pressed_elsewhere(start)
         elif kind == "minimise-during-drag":
             # The window goes while the button is held; the release comes where it stood.
             point = self.pick_point("line")
