@@ -11,9 +11,10 @@ LONG Normalised(LONG pixel, LONG origin, LONG extent)
     return static_cast<LONG>((static_cast<long long>(pixel - origin) * 65536 + extent - 1) / extent);
 }
 
-// The cursor is placed first, and each button event carries the point as well: a pointer event
-// that another thread of the program reads late can move the cursor again before the buttons
-// come, and a double-click's presses a pixel apart make no double-click.
+// The cursor is placed first, and each button event carries the point as well. Under Wine a
+// window of another thread (a backdrop) that reads its X crossing event late moves the cursor
+// back to where the pointer stood when the event came, between the placing and the buttons;
+// a double-click whose two presses land at different points is two single clicks.
 void SendButtons(POINT screen, std::initializer_list<DWORD> buttons)
 {
     ::SetCursorPos(screen.x, screen.y);
