@@ -27,7 +27,8 @@ from dataclasses import dataclass, field
 from pathlib import Path
 
 from desktop import (BORDER_COLOR, LABEL_TEXT_COLOR, PROGRAM_TIMEOUT, WINE_EXEC, Backdrop, Display, Rect,
-                     Tessaro, built, wait_for, wait_for_end, wine, wine_blanks_windows_larger_than_the_screen)
+                     Tessaro, built, wait_for, wait_for_end, wine, wine_blanks_windows_larger_than_the_screen,
+                     wine_cannot_show_narrow_panes)
 from memory_watch import STEADY_HEAP, MemoryWatch
 from overlay_case import ACROSS_ROWS, ALONG_ROWS, OverlayCase
 
@@ -641,17 +642,19 @@ class RandomRun:
                                self.rng.choice([-300, self.screen.height + 300])))
             else:
                 points.append((start[0] + self.rng.randint(-200, 200), start[1] + self.rng.randint(-200, 200)))
-        if wine_blanks_windows_larger_than_the_screen():
-            points = [self.within_screen_size(start, p) for p in points]
-        self.note(f"resize-{grip}@{start[0]},{start[1]}->{points[-1][0]},{points[-1][1]}")
-        self.pointer.send([("move", *start), ("down",)] + [("move", *p) for p in points] + [("up",)])
-        self.press_at(start)
         # On a window hardly larger than its corners, which part of the border a press takes
         # is Wine's own affair: any part will do, so long as the window followed the cursor.
         cx, cy = self.metrics.corner
         grips = [grip]
         if m.window.width < 2 * cx + 4 * self.border or m.window.height < 2 * cy + 4 * self.border:
             grips += [g for g in self.GRIPS if g != grip]
+        if wine_blanks_windows_larger_than_the_screen():
+            points = [self.within_screen_size(start, p) for p in points]
+        if self.narrowest_shown > 2 * self.border:
+            points = [self.within_shown_width(start, p, grips) for p in points]
+        self.note(f"resize-{grip}@{start[0]},{start[1]}->{points[-1][0]},{points[-1][1]}")
+        self.pointer.send([("move", *start), ("down",)] + [("move", *p) for p in points] + [("up",)])
+        self.press_at(start)
         outcomes = {g: self.sized(m.window, g, start, self.clamp(points[-1])) for g in grips}
         if len(grips) > 1:
             outcomes["none"] = m.window  # where the bounds cross, Wine may keep the cursor still
@@ -691,6 +694,26 @@ class RandomRun:
         spare_y = max(0, self.screen.height - self.model.window.height)
         return (min(max(point[0], start[0] - spare_x), start[0] + spare_x),
                 min(max(point[1], start[1] - spare_y), start[1] + spare_y))
+
+    @property
+    def narrowest_shown(self):
+        """The narrowest window whose line this Wine shows at all times: Wine 10 loses the
+        line of a pane that lies within the first column of its shape for good."""
+        width = 2 * self.border
+        while wine_cannot_show_narrow_panes(self.border, width - 2 * self.border):
+            width += 1
+        return width
+
+    def within_shown_width(self, start, point, grips):
+        """point, brought as near start as it takes for none of these parts of the border to
+        size the window narrower than that."""
+        spare = max(0, self.model.window.width - self.narrowest_shown)
+        x = point[0]
+        if any("left" in g for g in grips):
+            x = min(x, start[0] + spare)
+        if any("right" in g for g in grips):
+            x = max(x, start[0] - spare)
+        return x, point[1]
 
     def sized_through(self, sizes):
         """The mode after the client took these sizes in turn; Wine may skip all but the last."""
