@@ -168,8 +168,9 @@ std::string Run(const std::string& line)
     }
     if (command == "foreground") {
         const HWND foreground = ::GetForegroundWindow();
-        wchar_t title[64]{};
-        if (!foreground || !::GetWindowTextW(foreground, title, static_cast<int>(std::size(title))) || std::wcscmp(title, kOverlayTitle) != 0)
+        wchar_t title[64]{};  // left empty where there is no foreground window
+        ::GetWindowTextW(foreground, title, static_cast<int>(std::size(title)));
+        if (std::wcscmp(title, kOverlayTitle) != 0)
             return "ok";
         RECT window{};
         ::GetWindowRect(foreground, &window);
