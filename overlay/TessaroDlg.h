@@ -1,6 +1,7 @@
 #pragma once
 
 #include "imaging/PixelBuffer.h"
+#include "platform/ComposedHitTest.h"
 #include "platform/RefreshPeriod.h"
 #include "platform/framework/CDialog.h"
 
@@ -8,7 +9,11 @@
 #include <memory>
 #include <optional>
 
-constexpr COLORREF kColorKey = RGB(255, 1, 7);          // see-through: the layered window's colour key
+// See-through: the layered window's colour key. Its red equals its blue, or composed desktops
+// would show the desktop through the frame but keep every press inside it; a display of 16 bits
+// a pixel shows it exactly.
+constexpr COLORREF kColorKey = RGB(255, 0, 255);
+static_assert(ComposedDesktopPassesInput(kColorKey, kColorKey), "presses on the see-through inside must pass");
 constexpr COLORREF kBorderColor = RGB(0, 100, 0);       // the one-pixel line in frame mode
 constexpr COLORREF kLabelTextColor = RGB(0, 188, 188);  // "History"
 constexpr int kLabelInset = 15;  // the label's inset from the left and bottom edges at 96 DPI

@@ -8,14 +8,14 @@
 
 namespace {
 
-constexpr std::uint32_t kKey = 0x00FF0107;  // the overlay's colour key as a picture holds it
+constexpr std::uint32_t kKey = 0x00FF00FF;  // the overlay's colour key as a picture holds it
 
 TEST(StepOffColorKey, MovesExactlyTheKeyColouredPixelsOneBlueStepAndKeepsTheFourthByte)
 {
     std::vector<std::uint32_t> words = {
         kKey,        0xAB000000 | kKey,  // the fourth byte carries no colour
-        0x00FF0106,  0x00FF0108,         // one step off already, on either side
-        0x00FE0107,  0x00FF0007,         // red or green one step off
+        0x00FF00FE,  0x00FF00FD,         // one and two blue steps off already
+        0x00FE00FF,  0x00FF01FF,         // red or green one step off
         0x00000000,  0x00FFFFFF,
     };
     PixelBuffer buffer{words.data(), 2, 4};
@@ -23,9 +23,9 @@ TEST(StepOffColorKey, MovesExactlyTheKeyColouredPixelsOneBlueStepAndKeepsTheFour
     StepOffColorKey(buffer, kKey);
 
     const std::vector<std::uint32_t> expected = {
-        0x00FF0106, 0xAB000000 | 0x00FF0106,
-        0x00FF0106, 0x00FF0108,
-        0x00FE0107, 0x00FF0007,
+        0x00FF00FE, 0xAB000000 | 0x00FF00FE,
+        0x00FF00FE, 0x00FF00FD,
+        0x00FE00FF, 0x00FF01FF,
         0x00000000, 0x00FFFFFF,
     };
     EXPECT_EQ(words, expected);

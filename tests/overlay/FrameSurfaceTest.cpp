@@ -637,7 +637,7 @@ TEST(Mosaic, OverAnAreaOfTheKeyColourHasNoSeeThroughHoles)
 {
     const Backdrop backdrop([](int, int) { return kColorKey; });
     COverlayProbe overlay;
-    const std::uint32_t offKey = OnScreen(RGB(255, 1, 6));
+    const std::uint32_t offKey = OnScreen(kColorKey ^ RGB(0, 0, 1));  // its lowest blue bit flipped
     RECT client{};
     Picture shown;
     std::optional<bool> mosaicAfterClick;

@@ -73,6 +73,16 @@ TEST(SetUp, MakesTheWindowSeeThroughGivesItItsIconsTextsAndAFrameSurfaceOfTheCli
     EXPECT_TRUE(hasPixels);
 }
 
+// Windows documents that every pixel of the key lets the mouse through; on the desktops users
+// have, desktop composition lets presses through only a key whose red equals its blue. A frame
+// in any other key would show what lies beneath and still take every press inside it, so
+// nothing beneath could be used while the pane stands over it.
+TEST(SetUp, GivesTheWindowAKeyThatLetsPressesThroughOnComposedDesktops)
+{
+    EXPECT_EQ(GetRValue(kColorKey), GetBValue(kColorKey));
+    EXPECT_TRUE(ComposedDesktopPassesInput(kColorKey, kColorKey));
+}
+
 TEST(SetUp, LeavesAWindowThatIsLayeredAlreadyWithoutAColourKey)
 {
     COverlayProbe overlay;

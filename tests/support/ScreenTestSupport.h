@@ -53,7 +53,7 @@ void FillWith(HDC dc, const RECT& rect, COLORREF colour);
 void AddColourKey(HWND window, COLORREF key);
 
 // A picture in which every pixel of a 256 × 256 tile has a colour of its own, so that a
-// copy shifted by one pixel shows; it never holds a colour key of red 255.
+// copy shifted by one pixel shows; its blue is always 0x80, so it never holds the colour key.
 COLORREF PatternColour(int x, int y);
 void PaintPattern(HDC dc, int width, int height);
 

@@ -1,3 +1,4 @@
+#include "overlay/TessaroDlg.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/ScreenTestSupport.h"
 
@@ -11,7 +12,7 @@ namespace {
 
 constexpr COLORREF kUntouched = RGB(10, 20, 30);
 constexpr COLORREF kLine = RGB(0, 100, 0);
-constexpr COLORREF kFill = RGB(255, 1, 7);
+constexpr COLORREF kFill = kColorKey;
 
 // A display bitmap in a memory device context, filled with one colour, whose pixels can be
 // read back as words.

@@ -1,3 +1,4 @@
+#include "overlay/TessaroDlg.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/ScreenTestSupport.h"
 
@@ -5,12 +6,12 @@
 
 namespace {
 
-constexpr COLORREF kKey = RGB(255, 1, 7);
+constexpr COLORREF kKey = kColorKey;  // the program's own
 constexpr COLORREF kLine = RGB(0, 100, 0);
 constexpr COLORREF kBeneath = RGB(30, 60, 200);
 // One step away from the key in a single channel: must stay opaque.
-constexpr COLORREF kNearKeyRed = RGB(254, 1, 7);
-constexpr COLORREF kNearKeyBlue = RGB(255, 1, 6);
+constexpr COLORREF kNearKeyRed = RGB(GetRValue(kKey) - 1, GetGValue(kKey), GetBValue(kKey));
+constexpr COLORREF kNearKeyBlue = RGB(GetRValue(kKey), GetGValue(kKey), GetBValue(kKey) - 1);
 
 constexpr RECT kBeneathRect{100, 100, 400, 300};
 constexpr RECT kOverlayRect{150, 130, 350, 270};

@@ -1,3 +1,4 @@
+#include "overlay/TessaroDlg.h"
 #include "platform/ScreenUpdate.h"
 #include "platform/Wine.h"
 #include "tests/support/CaseName.h"
@@ -14,7 +15,7 @@
 namespace {
 
 constexpr COLORREF kBackground = RGB(90, 90, 90);
-constexpr COLORREF kKey = RGB(255, 1, 7);
+constexpr COLORREF kKey = kColorKey;
 constexpr COLORREF kLine = RGB(0, 100, 0);
 constexpr RECT kBackgroundRect{150, 100, 450, 350};
 constexpr RECT kPatternRect{200, 150, 264, 198};
