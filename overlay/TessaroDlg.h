@@ -51,6 +51,7 @@ protected:
     BOOL OnEraseBkgnd(CDC* dc);
     void OnInitMenuPopup(CMenu* popup, UINT index, BOOL systemMenu);
     LRESULT OnDpiChanged(WPARAM wParam, LPARAM lParam);
+    BOOL OnGetDpiScaledSize(UINT dpi, SIZE* size);
 
     void DrawFrame(CDC* dc);
     // For a system that keeps the holes of a repaint within one column of the window's shape.

@@ -27,6 +27,7 @@ BEGIN_MESSAGE_MAP(CTessaroDlg, CDialogEx)
     ON_WM_NCLBUTTONDBLCLK()
     ON_WM_INITMENUPOPUP()
     ON_WM_DPICHANGED()
+    ON_WM_GETDPISCALEDSIZE()
 END_MESSAGE_MAP()
 
 CTessaroDlg::CTessaroDlg()
@@ -90,19 +91,36 @@ void CTessaroDlg::OnMove(int x, int y)
 
 // The window went to a monitor of another DPI (per-monitor awareness; Windows 10 1703 and
 // later). The dialog manager scales the dialog and the label's place; the window takes the
-// place and size Windows suggests, the label a font and an inset made for the new DPI, and
-// the picture, taken at the old scale, goes as it does at any change of size.
+// size Windows suggests, the label a font and an inset made for the new DPI, and the picture,
+// taken at the old scale, goes as it does at any change of size. Windows' suggested place
+// keeps a window under the cursor only in the system's own move loop: in the pane's own drag,
+// whose move brought this change, the pane stays where that move put it.
 LRESULT CTessaroDlg::OnDpiChanged(WPARAM wParam, LPARAM lParam)
 {
+    RECT placed = *reinterpret_cast<const RECT*>(lParam);
+    if (m_dragging) {
+        RECT window;
+        GetWindowRect(&window);
+        ::OffsetRect(&placed, window.left - placed.left, window.top - placed.top);
+    }
     Default();
     FitLabelToDpi(HIWORD(wParam));
-    const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
-    SetWindowPos(nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
-                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(nullptr, placed.left, placed.top, placed.right - placed.left, placed.bottom - placed.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
     m_mosaicShown = false;
     m_labelPending = true;
     InvalidateRect(nullptr, TRUE);
     return 0;
+}
+
+// In the pane's own drag the pane keeps the size it has (the pending size of the move), so the
+// point the press took stays under the cursor: grown or shrunk about that point, the pane's
+// middle would move with it, and a pane just over the boundary could be carried back across
+// it, into another change of DPI and back again. Elsewhere (a change of the monitor's scale,
+// the system's own move loop) Windows scales it as it scales every window.
+BOOL CTessaroDlg::OnGetDpiScaledSize(UINT, SIZE*)
+{
+    return m_dragging ? TRUE : static_cast<BOOL>(Default());
 }
 
 void CTessaroDlg::OnDestroy()

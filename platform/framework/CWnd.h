@@ -143,6 +143,14 @@ LRESULT Parameters(CCmdTarget& target, UINT, WPARAM wParam, LPARAM lParam)
     return (static_cast<ClassOf<member>&>(target).*member)(wParam, lParam);
 }
 
+// WM_GETDPISCALEDSIZE: the DPI the window is about to take, and the size it would have there,
+// in and out; TRUE when the member has set the size, FALSE for the system's own scaling.
+template <auto member>
+LRESULT DpiScaledSize(CCmdTarget& target, UINT, WPARAM wParam, LPARAM lParam)
+{
+    return (static_cast<ClassOf<member>&>(target).*member)(static_cast<UINT>(wParam), reinterpret_cast<SIZE*>(lParam));
+}
+
 // The member takes the window whose handle comes in lParam (WM_CAPTURECHANGED).
 template <auto member>
 LRESULT WindowFromLParam(CCmdTarget& target, UINT, WPARAM, LPARAM lParam)
@@ -168,6 +176,7 @@ LRESULT WindowFromLParam(CCmdTarget& target, UINT, WPARAM, LPARAM lParam)
 #define ON_WM_NCLBUTTONDBLCLK() ON_MESSAGE_WITH(WM_NCLBUTTONDBLCLK, Mouse, &ThisClass::OnNcLButtonDblClk)
 #define ON_WM_INITMENUPOPUP() ON_MESSAGE_WITH(WM_INITMENUPOPUP, InitMenuPopup, &ThisClass::OnInitMenuPopup)
 #define ON_WM_DPICHANGED() ON_MESSAGE_WITH(WM_DPICHANGED, Parameters, &ThisClass::OnDpiChanged)
+#define ON_WM_GETDPISCALEDSIZE() ON_MESSAGE_WITH(WM_GETDPISCALEDSIZE, DpiScaledSize, &ThisClass::OnGetDpiScaledSize)
 #define ON_WM_CTLCOLOR() ON_MESSAGE_WITH(WM_CTLCOLOR, CtlColor, &ThisClass::OnCtlColor)
 #define ON_WM_ERASEBKGND() ON_MESSAGE_WITH(WM_ERASEBKGND, EraseBkgnd, &ThisClass::OnEraseBkgnd)
 #define ON_WM_CAPTURECHANGED() ON_MESSAGE_WITH(WM_CAPTURECHANGED, WindowFromLParam, &ThisClass::OnCaptureChanged)

@@ -3,12 +3,16 @@
 // monitors and never sends it; the message is sent here as Windows would.
 #include "platform/Wine.h"
 #include "res/resource.h"
+#include "tests/overlay/MixedScaleDesk.h"
+#include "tests/overlay/MoveCounter.h"
 #include "tests/overlay/OverlayProbe.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/ModalScript.h"
+#include "tests/support/MouseInput.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -199,5 +203,112 @@ TEST(DpiChange, OneAfterAnotherGivesTheLabelTheFontAndInsetOfEachDpiAsAtTheFirst
     EXPECT_EQ(heights, expectedHeights) << "the label's font height at each DPI in turn";
     EXPECT_EQ(insets, expectedInsets) << "the label's inset at each DPI in turn";
 }
+
+// The pane drags itself, so a change of DPI reaches it from inside its own move, where the
+// rectangle Windows suggests is not known to keep it under the cursor. Programs that take that
+// rectangle there were seen to jump away from the cursor, or to be carried back over the
+// boundary and change DPI back and forth, growing at every crossing. Here the desk stands in
+// for Windows, and the pane is dragged across the boundary and back by real mouse input.
+struct CrossingCase {
+    const char* name;
+    int leftDpi;
+    int rightDpi;
+    CMixedScaleDesk::Suggest suggest;
+
+    friend void PrintTo(const CrossingCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class DragAcrossMonitors : public testing::TestWithParam<CrossingCase> {};
+
+TEST_P(DragAcrossMonitors, ChangesDpiOncePerCrossingAndKeepsThePressedPointUnderTheCursorAndThePanesSize)
+{
+    constexpr int kStep = 20;
+    constexpr int kSteps = 16;
+    // Right of the pane at its start, grown to half as large again as it may be on the left.
+    constexpr int kBoundary = 440;
+    const CrossingCase& c = GetParam();
+    COverlayProbe overlay;
+    const MoveCounter moves(overlay.m_hWnd);
+    std::optional<CMixedScaleDesk> desk;
+    RECT start{};
+    std::size_t placingChanges = 0;
+    POINT pressed{};
+    POINT cursor{};
+    int movesBefore = 0;
+    struct Seen {
+        POINT cursor;
+        RECT window;
+        int labelInset;
+    };
+    std::vector<Seen> seen;
+    std::vector<ModalScript::Step> steps{
+        [&] {
+            overlay.SetClientSize(200, 150);
+            ::SetWindowPos(overlay.m_hWnd, nullptr, 100, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+            desk.emplace(overlay.m_hWnd, kBoundary, c.leftDpi, c.rightDpi, c.suggest);
+            desk->PlaceWindow();
+        },
+        [&] { return !overlay.m_labelPending; },
+        [&] {
+            ::GetWindowRect(overlay.m_hWnd, &start);
+            placingChanges = desk->Changes().size();
+            pressed = cursor = overlay.OnBorder();
+            SendLeftPressAt(pressed);
+        },
+        [&] { return overlay.m_dragging; },
+    };
+    for (const int dx : {kStep, -kStep}) {
+        for (int i = 0; i < kSteps; ++i) {
+            steps.push_back([&, dx] {
+                movesBefore = moves.Moves();
+                cursor.x += dx;
+                SendMouseMoveTo(cursor);
+            });
+            steps.push_back([&] { return moves.Moves() > movesBefore; });
+            steps.push_back([&] {
+                RECT window;
+                ::GetWindowRect(overlay.m_hWnd, &window);
+                seen.push_back({cursor, window, overlay.m_labelInset});
+            });
+        }
+    }
+    steps.push_back([&] { SendLeftReleaseAt(cursor); });
+    steps.push_back([&] { return !overlay.m_dragging; });
+    steps.push_back([&] { ::PostMessageW(overlay.m_hWnd, WM_COMMAND, IDCANCEL, 0); });
+    ModalScript script(overlay, steps);
+    ASSERT_EQ(overlay.DoModal(), IDCANCEL);
+    ASSERT_TRUE(script.Finished());
+    ASSERT_LE(start.right, kBoundary) << "the pane did not start on the left monitor";
+
+    EXPECT_FALSE(desk->Bounced()) << "the pane was carried back over the boundary from inside a change";
+    const std::vector<int> changes(desk->Changes().begin() + placingChanges, desk->Changes().end());
+    EXPECT_EQ(changes, (std::vector<int>{c.rightDpi, c.leftDpi})) << "one change at each crossing";
+    const POINT grip{pressed.x - start.left, pressed.y - start.top};
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        const Seen& s = seen[i];
+        EXPECT_EQ(s.window.left + grip.x, s.cursor.x) << "the pressed point left the cursor at move " << i;
+        EXPECT_EQ(s.window.top + grip.y, s.cursor.y) << "the pressed point left the cursor at move " << i;
+        EXPECT_EQ(s.window.right - s.window.left, start.right - start.left) << "the pane's width at move " << i;
+        EXPECT_EQ(s.window.bottom - s.window.top, start.bottom - start.top) << "the pane's height at move " << i;
+    }
+    const Seen& farthest = seen[kSteps - 1];
+    EXPECT_GT((farthest.window.left + farthest.window.right) / 2, kBoundary) << "the drag did not take the pane across";
+    EXPECT_EQ(farthest.labelInset, LabelInsetAt(c.rightDpi));
+    EXPECT_EQ(seen.back().labelInset, LabelInsetAt(c.leftDpi));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Desks, DragAcrossMonitors,
+    testing::Values(CrossingCase{"OntoALargerScaleSuggestedAtTheCorner", 96, 144, CMixedScaleDesk::Suggest::KeepingTheCorner},
+                    CrossingCase{"OntoALargerScaleSuggestedAboutTheMiddle", 96, 144,
+                                 CMixedScaleDesk::Suggest::KeepingTheMiddle},
+                    CrossingCase{"OntoALargerScaleSuggestedOnTheNewMonitor", 96, 144,
+                                 CMixedScaleDesk::Suggest::WhollyOnTheNewMonitor},
+                    CrossingCase{"OntoASmallerScaleSuggestedAtTheCorner", 144, 96, CMixedScaleDesk::Suggest::KeepingTheCorner},
+                    CrossingCase{"OntoASmallerScaleSuggestedAboutTheMiddle", 144, 96,
+                                 CMixedScaleDesk::Suggest::KeepingTheMiddle},
+                    CrossingCase{"OntoASmallerScaleSuggestedOnTheNewMonitor", 144, 96,
+                                 CMixedScaleDesk::Suggest::WhollyOnTheNewMonitor}),
+    CaseName{});
 
 }  // namespace

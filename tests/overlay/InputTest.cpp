@@ -1,3 +1,4 @@
+#include "tests/overlay/MoveCounter.h"
 #include "tests/overlay/OverlayProbe.h"
 #include "tests/overlay/ScreenPixels.h"
 #include "tests/support/CaseName.h"
@@ -33,40 +34,6 @@ ModalScript::Step FrameOnScreen(const COverlayProbe& overlay, const Picture& ben
         return std::find(text.begin(), text.end(), OnScreen(kLabelTextColor)) != text.end();
     };
 }
-
-// Counts the mouse moves that the dialog's queue hands out to it.
-class MoveCounter {
-public:
-    explicit MoveCounter(const HWND& window) : m_window(window)
-    {
-        s_counter = this;
-        m_hook = ::SetWindowsHookExW(WH_GETMESSAGE, &MoveCounter::Hook, nullptr, ::GetCurrentThreadId());
-    }
-    ~MoveCounter()
-    {
-        ::UnhookWindowsHookEx(m_hook);
-        s_counter = nullptr;
-    }
-    MoveCounter(const MoveCounter&) = delete;
-    MoveCounter& operator=(const MoveCounter&) = delete;
-
-    int Moves() const { return m_moves; }
-
-private:
-    static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam)
-    {
-        const MSG& message = *reinterpret_cast<const MSG*>(lParam);
-        if (code == HC_ACTION && wParam == PM_REMOVE && message.message == WM_MOUSEMOVE &&
-            message.hwnd == s_counter->m_window)
-            ++s_counter->m_moves;
-        return ::CallNextHookEx(nullptr, code, wParam, lParam);
-    }
-
-    static inline MoveCounter* s_counter = nullptr;
-    const HWND& m_window;
-    HHOOK m_hook = nullptr;
-    int m_moves = 0;
-};
 
 bool IsAbove(HWND upper, HWND lower)
 {

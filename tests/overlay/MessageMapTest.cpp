@@ -24,7 +24,7 @@ using namespace MessageCrackers;
 // screen, the move, which ends mosaic mode when the window goes elsewhere, and the system
 // command, for "Always on top"; then the double-click on the sizing border, which does what
 // one on the line does, the opening of the system menu, whose check mark follows the window,
-// and the change of DPI.
+// the change of DPI, and the size asked for it.
 const Entry kExpected[] = {
     {"WM_PAINT", WM_PAINT, 0, 0, &NoArguments<&COverlayProbe::OnPaint>},
     {"WM_QUERYDRAGICON", WM_QUERYDRAGICON, 0, 0, &NoArgumentsWithResult<&COverlayProbe::OnQueryDragIcon>},
@@ -45,6 +45,7 @@ const Entry kExpected[] = {
     {"WM_NCLBUTTONDBLCLK", WM_NCLBUTTONDBLCLK, 0, 0, &Mouse<&COverlayProbe::OnNcLButtonDblClk>},
     {"WM_INITMENUPOPUP", WM_INITMENUPOPUP, 0, 0, &InitMenuPopup<&COverlayProbe::OnInitMenuPopup>},
     {"WM_DPICHANGED", WM_DPICHANGED, 0, 0, &Parameters<&COverlayProbe::OnDpiChanged>},
+    {"WM_GETDPISCALEDSIZE", WM_GETDPISCALEDSIZE, 0, 0, &DpiScaledSize<&COverlayProbe::OnGetDpiScaledSize>},
 };
 
 TEST(MessageMap, HoldsTheOverlaysEntriesInOrderOverTheExtendedDialogsMap)

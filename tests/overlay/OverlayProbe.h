@@ -20,6 +20,7 @@ public:
     using CTessaroDlg::OnDestroy;
     using CTessaroDlg::OnDpiChanged;
     using CTessaroDlg::OnEraseBkgnd;
+    using CTessaroDlg::OnGetDpiScaledSize;
     using CTessaroDlg::OnInitMenuPopup;
     using CTessaroDlg::OnLabelClicked;
     using CTessaroDlg::OnLButtonDblClk;
