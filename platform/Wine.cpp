@@ -6,11 +6,17 @@
 
 namespace {
 
+// What ntdll's wine_get_version answers, null on Windows.
 const char* WineVersion()
 {
     using WineGetVersion = const char*(CDECL*)();
     const FARPROC found = ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "wine_get_version");
     return found ? reinterpret_cast<WineGetVersion>(reinterpret_cast<void*>(found))() : nullptr;
+}
+
+int MajorOf(const char* wineVersion)
+{
+    return wineVersion ? std::atoi(wineVersion) : 0;
 }
 
 }  // namespace
@@ -23,14 +29,17 @@ bool RunningUnderWine()
 
 int WineMajorVersion()
 {
-    static const int major = [] {
-        const char* version = WineVersion();
-        return version ? std::atoi(version) : 0;
-    }();
+    static const int major = MajorOf(WineVersion());
     return major;
 }
 
 bool WineKeepsHolesOfNarrowRepaints()
 {
-    return WineMajorVersion() == 10;
+    static const bool keeps = WineKeepsHolesOfNarrowRepaints(WineVersion());
+    return keeps;
+}
+
+bool WineKeepsHolesOfNarrowRepaints(const char* wineVersion)
+{
+    return MajorOf(wineVersion) >= 10;
 }
