@@ -11,7 +11,8 @@ namespace {
 constexpr const wchar_t* kChrome = L"chrome.exe";
 constexpr const wchar_t* kAppPathsKey = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\chrome.exe";
 
-// A relative path would be resolved against the current directory.
+// A relative path would be resolved against the current directory: so would one relative to a
+// drive ("C:chrome.exe") or rooted on the current drive ("\chrome.exe").
 bool IsAbsolute(const std::wstring& path)
 {
     return (path.size() >= 3 && path[1] == L':' && path[2] == L'\\') || path.rfind(L"\\\\", 0) == 0;

@@ -17,6 +17,7 @@
 #include <ostream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -30,7 +31,8 @@ using Starts = std::vector<std::vector<std::wstring>>;
 struct RegistrationCase {
     const char* name;
     DWORD type;
-    // The registered value, made from the copy's folder; "%s" stands for it.
+    // The registered value, made from the copy's folder: "%s" stands for it, "%d" for its drive
+    // alone ("C:") and "%p" for the rest of it, rooted without the drive ("\\users\\...").
     const wchar_t* value;
     bool started;
 };
@@ -65,9 +67,14 @@ TEST_P(ChromeRegisteredForTheUser, IsStartedWithTheAddressOnlyWhenItNamesAnExist
     // The copy's folder is also the current directory, where a relative name would be found.
     ::SetCurrentDirectoryW(chrome.Folder().c_str());
     ::SetEnvironmentVariableW(L"TESSARO_CHROME_FOLDER", chrome.Folder().c_str());
+    const std::wstring& folder = chrome.Folder();
     std::wstring value = c.value;
-    if (const std::size_t at = value.find(L"%s"); at != std::wstring::npos)
-        value.replace(at, 2, chrome.Folder());
+    const std::pair<const wchar_t*, std::wstring> marks[] = {
+        {L"%s", folder}, {L"%d", folder.substr(0, 2)}, {L"%p", folder.substr(2)}};
+    for (const auto& [mark, text] : marks) {
+        if (const std::size_t at = value.find(mark); at != std::wstring::npos)
+            value.replace(at, 2, text);
+    }
     Register(c.type, value);
 
     OpenInChrome(kAddress);
@@ -87,6 +94,9 @@ INSTANTIATE_TEST_SUITE_P(
                     RegistrationCase{"Quoted", REG_SZ, L"\"%s\\chrome.exe\"", true},
                     RegistrationCase{"WithAVariable", REG_EXPAND_SZ, L"%TESSARO_CHROME_FOLDER%\\chrome.exe", true},
                     RegistrationCase{"Relative", REG_SZ, L"chrome.exe", false},
+                    // Both are found from the current directory: of that drive, or on its drive.
+                    RegistrationCase{"RelativeToADrive", REG_SZ, L"%dchrome.exe", false},
+                    RegistrationCase{"RootedWithoutADrive", REG_SZ, L"%p\\chrome.exe", false},
                     RegistrationCase{"OfAMissingFile", REG_SZ, L"%s\\missing\\chrome.exe", false},
                     RegistrationCase{"OfAFolder", REG_SZ, L"%s", false}),
     CaseName{});
