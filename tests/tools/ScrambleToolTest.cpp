@@ -445,6 +445,23 @@ TEST(ScrambleTool, DashReadsStandardInputAndWritesStandardOutput)
     EXPECT_EQ(ReadFileBytes(fromPipe), ReadFileBytes(folder.Path() / "jpeg-named.png")) << "a JPEG through a pipe";
 }
 
+// The picture is closed as soon as it is read: while the mosaic is written, which may wait on
+// whoever reads it, the tool holds the picture's file open no longer.
+TEST(ScrambleTool, ClosesThePictureBeforeWritingTheMosaic)
+{
+    const ScratchFolder folder;
+    const fs::path in = folder.Path() / "in.png";
+    WriteFileBytes(in, EncodePng(MakeTestPicture(256, 256, Tones::Colour), {PNG_COLOR_TYPE_RGB, 8}));
+
+    const HeldRun held = RunScrambleToolHeldAtItsOutput({"--seed", "5", in, "-"});
+
+    EXPECT_EQ(held.run.exitCode, 0);
+    EXPECT_EQ(held.run.err, "");
+    ASSERT_EQ(held.openFiles.count(1), 1u) << "the tool had ended before its open files were read";
+    for (const auto& [descriptor, file] : held.openFiles)
+        EXPECT_NE(file, in.string()) << "still open as descriptor " << descriptor;
+}
+
 TEST(ScrambleTool, StandardOutputIsLeftEmptyWhenTheInputIsRefused)
 {
     const Bytes png = ValidPng();

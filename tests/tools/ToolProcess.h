@@ -3,6 +3,7 @@
 // Running the built image tool from a test, in a scratch folder of its own.
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,3 +30,16 @@ struct ToolRun {
 
 // Runs the built tessaro-scramble with these arguments, reading `standardInput`, and waits for it.
 ToolRun RunScrambleTool(const std::vector<std::string>& args, std::string_view standardInput = {});
+
+// A run of the tool, and the files it held open while it was writing its output: each by its
+// descriptor, as the system names it ("pipe:[…]" for a pipe).
+struct HeldRun {
+    ToolRun run;
+    std::map<int, std::string> openFiles;
+};
+
+// Runs the built tessaro-scramble with these arguments and nothing on standard input, its
+// standard output going into a pipe that holds a page. The pipe is read only once the tool has
+// begun to write, so that with more than a page to write it is still running, held at its
+// output, when its open files are read.
+HeldRun RunScrambleToolHeldAtItsOutput(const std::vector<std::string>& args);
