@@ -5,6 +5,29 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
+namespace {
+
+thread_local std::function<ULONGLONG()> standInClock;
+
+}  // namespace
+
+ULONGLONG WaitClockNow()
+{
+    return standInClock ? standInClock() : ::GetTickCount64();
+}
+
+StandInWaitClock::StandInWaitClock(std::function<ULONGLONG()> now)
+{
+    standInClock = std::move(now);
+}
+
+StandInWaitClock::~StandInWaitClock()
+{
+    standInClock = nullptr;
+}
+
 void PumpMessages()
 {
     MSG msg;
@@ -17,12 +40,12 @@ void PumpMessages()
 
 bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs)
 {
-    const DWORD start = GetTickCount();
+    const ULONGLONG start = WaitClockNow();
     for (;;) {
         PumpMessages();
         if (done())
             return true;
-        if (GetTickCount() - start >= timeoutMs)
+        if (WaitClockNow() - start >= timeoutMs)
             return done();
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
     }

@@ -12,6 +12,20 @@
 // Generous: only a test that has already failed waits this long.
 constexpr DWORD kPatienceMs = 10000;
 
+// The time, in milliseconds, that the waits count their deadlines on: the system's tick count,
+// unless a stand-in clock lives on this thread.
+ULONGLONG WaitClockNow();
+
+// While it lives, the waits on this thread read their time from `now`: for a test of the
+// waits themselves, on a clock that the test moves and reads.
+class StandInWaitClock {
+public:
+    explicit StandInWaitClock(std::function<ULONGLONG()> now);
+    ~StandInWaitClock();
+    StandInWaitClock(const StandInWaitClock&) = delete;
+    StandInWaitClock& operator=(const StandInWaitClock&) = delete;
+};
+
 // Dispatches every waiting message, then lets the system push this thread's drawing to the
 // screen: Wine does that only when the thread finds its queue empty.
 void PumpMessages();

@@ -13,7 +13,7 @@ thread_local ModalScript* currentScript = nullptr;
 }  // namespace
 
 ModalScript::ModalScript(const CWnd& dialog, std::vector<Step> steps)
-    : m_dialog(dialog), m_steps(std::move(steps)), m_waitingSince(::GetTickCount64())
+    : m_dialog(dialog), m_steps(std::move(steps)), m_waitingSince(WaitClockNow())
 {
     currentScript = this;
     m_timer = ::SetTimer(nullptr, 0, kTickMs, &ModalScript::OnTimer);
@@ -39,7 +39,7 @@ void ModalScript::Tick()
     const HWND dialog = m_dialog.m_hWnd;
     const bool ready = dialog && ::IsWindowVisible(dialog) && ::GetForegroundWindow() == dialog;
     if (!ready || Finished()) {
-        if (dialog && ::GetTickCount64() - m_waitingSince > kPatienceMs)
+        if (dialog && WaitClockNow() - m_waitingSince > kPatienceMs)
             Abandon(Finished() ? "the dialog to end after the script's last step"
                                : "the dialog to be shown in the foreground before step " + std::to_string(m_next + 1));
         return;
@@ -49,8 +49,8 @@ void ModalScript::Tick()
     m_running = false;
     if (done) {
         ++m_next;
-        m_waitingSince = ::GetTickCount64();
-    } else if (::GetTickCount64() - m_waitingSince > kPatienceMs) {
+        m_waitingSince = WaitClockNow();
+    } else if (WaitClockNow() - m_waitingSince > kPatienceMs) {
         Abandon("the condition of step " + std::to_string(m_next + 1) + " of " + std::to_string(m_steps.size()));
     }
 }
