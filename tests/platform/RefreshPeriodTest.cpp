@@ -62,6 +62,11 @@ INSTANTIATE_TEST_SUITE_P(
         TimingCase{"RateOfOneForTheHardwaresDefault", Timing(0, 1, 1), kTenMegahertz, 160'000},
         TimingCase{"RateBelowAnyDisplays", Timing(0, 22, 1), kTenMegahertz, 160'000},
         TimingCase{"RateAboveAnyDisplays", Timing(0, 1'001, 1), kTenMegahertz, 160'000},
+        // The same rates as fractions, as composition may give any rate: 20 Hz would hold the
+        // thread 50 ms a wait, and just over 1000 Hz is no monitor's either.
+        TimingCase{"RateBelowAnyDisplaysAsAFraction", Timing(0, 20'000, 1'000), kTenMegahertz, 160'000},
+        TimingCase{"RateBelowFilmsAsAFraction", Timing(0, 22'999, 1'000), kTenMegahertz, 160'000},
+        TimingCase{"RateJustAboveAnyDisplaysAsAFraction", Timing(0, 1'000'001, 1'000), kTenMegahertz, 160'000},
         TimingCase{"PeriodOfAnHourBesideARate", Timing(36'000'000'000, 60, 1), kTenMegahertz, 166'667},
         TimingCase{"PeriodOfOneTick", Timing(1, 0, 0), kTenMegahertz, 160'000},
         TimingCase{"LargestPeriod", Timing(~0ull, 0, 0), kTenMegahertz, 160'000},
