@@ -1,5 +1,6 @@
 #include "platform/RefreshPeriod.h"
 
+#include "platform/DesktopComposition.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/FakeRefreshClock.h"
 
@@ -114,6 +115,22 @@ INSTANTIATE_TEST_SUITE_P(
                     DisplayCase{"NoComposition", nullptr, 160'000, 0},
                     DisplayCase{"TenHertzIsNoDisplays", CompositionAt(10), 160'000, 0}),
     CaseName{});
+
+// Desktop composition refuses a request whose cbSize is not set, as Windows documents, and Wine
+// does too: a refused request would make every period the 16 ms of no answer (160 000 ticks at
+// Wine's 10 MHz), where Wine answers 60 Hz.
+TEST(RefreshTiming, OfThisSystemIsThePeriodThatCompositionAnswersARequestOfItsSize)
+{
+    const auto getTimingInfo = DesktopComposition::OfThisSystem().getTimingInfo;
+    ASSERT_NE(getTimingInfo, nullptr) << "every Windows since Vista has it, and so has Wine";
+    DWM_TIMING_INFO asked{};
+    asked.cbSize = sizeof asked;
+    ASSERT_EQ(getTimingInfo(nullptr, &asked), S_OK);
+
+    EXPECT_EQ(RefreshTiming::OfThisSystem().Period(), static_cast<std::int64_t>(asked.qpcRefreshPeriod))
+        << "composition answered " << asked.rateRefresh.uiNumerator << "/" << asked.rateRefresh.uiDenominator
+        << " Hz";
+}
 
 TEST(WaitOutRefreshPeriod, SleepsNotAtAllWhenThePeriodHasPassedAlready)
 {

@@ -10,6 +10,10 @@ namespace {
 // Far more than one wait needs, even where Sleep ends early every time.
 constexpr std::size_t kMostSleepsInATest = 1000;
 
+// What Wine answers a timing request of the wrong size (both Wine 8 and Wine 10): Windows'
+// documentation names no code.
+constexpr HRESULT kRequestOfTheWrongSize = static_cast<HRESULT>(0x88980090);
+
 [[noreturn]] void StopTheWait(const std::string& why)
 {
     ADD_FAILURE() << why;
@@ -59,6 +63,9 @@ void FakeRefreshClock::Sleep(DWORD milliseconds)
 std::function<HRESULT(DWM_TIMING_INFO*)> CompositionAt(UINT32 hertz, HRESULT answer)
 {
     return [hertz, answer](DWM_TIMING_INFO* timing) {
+        // "The cbSize member of this structure must be set before this function is called."
+        if (timing->cbSize != sizeof *timing)
+            return kRequestOfTheWrongSize;
         timing->qpcRefreshPeriod = static_cast<ULONGLONG>(FakeRefreshClock::kTicksPerSecond / hertz);
         timing->rateRefresh = {hertz, 1};
         return answer;

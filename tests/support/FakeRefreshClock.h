@@ -39,5 +39,6 @@ private:
 };
 
 // Desktop composition's answer for a display of `hertz`, as Windows gives it: its period in
-// counter ticks and its rate.
+// counter ticks and its rate. A request whose cbSize is not the size of the structure is
+// refused, as Windows documents it must be set.
 std::function<HRESULT(DWM_TIMING_INFO*)> CompositionAt(UINT32 hertz, HRESULT answer = S_OK);
