@@ -535,15 +535,18 @@ struct QuickWaitCase {
 class StaleCopyAfterAQuickWait : public testing::TestWithParam<QuickWaitCase> {};
 
 // DwmFlush waits for DirectX work, not for GDI drawing, and older systems have none: a copy
-// made again at once would find the same composed picture.
+// made again at once would find the same composed picture. The system's own clock and sleep
+// time the copies; composition stands in for a display of 50 Hz, whose period is 20 ms.
 TEST_P(StaleCopyAfterAQuickWait, IsMadeAgainNoSoonerThanOneRefreshPeriodLaterAndTheCopyIsTaken)
 {
     const Backdrop backdrop(Gradient);
     COverlayProbe overlay;
+    const std::int64_t perSecond = CounterFrequency();
     std::vector<std::int64_t> copyTimes;
     std::optional<bool> labelShown;
     ModalScript script(overlay, {
         [&] {
+            overlay.m_refreshTiming.getTimingInfo = CompositionAt(50, S_OK, perSecond);
             overlay.m_paneStillShown = DrawLine;
             overlay.m_staleCopiesLeft = kEveryTime;
             overlay.m_waitInstead = GetParam().wait;
@@ -561,11 +564,12 @@ TEST_P(StaleCopyAfterAQuickWait, IsMadeAgainNoSoonerThanOneRefreshPeriodLaterAnd
 
     EXPECT_EQ(labelShown, false);
     ASSERT_EQ(copyTimes.size(), 4u) << "a copy and three made again";
-    const std::int64_t period = RefreshTiming::OfThisSystem().Period();
-    for (std::size_t i = 1; i < copyTimes.size(); ++i)
-        EXPECT_GE(copyTimes[i] - copyTimes[i - 1], period)
-            << "copy " << i << " came " << copyTimes[i] - copyTimes[i - 1] << " ticks after the one before, "
-            << "sooner than a refresh period of " << period << " ticks";
+    const std::int64_t period = perSecond * 20 / 1000;  // 20 ms, in whole ticks
+    for (std::size_t i = 1; i < copyTimes.size(); ++i) {
+        const std::int64_t gap = copyTimes[i] - copyTimes[i - 1];
+        EXPECT_GE(gap, period) << "copy " << i << " came " << gap * 1'000'000 / perSecond
+                               << " microseconds after the one before, sooner than a refresh period of 20 ms";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Waits, StaleCopyAfterAQuickWait,

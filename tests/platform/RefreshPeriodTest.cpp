@@ -116,6 +116,18 @@ INSTANTIATE_TEST_SUITE_P(
                     DisplayCase{"TenHertzIsNoDisplays", CompositionAt(10), 160'000, 0}),
     CaseName{});
 
+// This system's timing counts a period in its own counter's ticks: with the counter's rate
+// unknown, no answer would fit a display's period and every wait would be nothing at all.
+TEST(RefreshTiming, OfThisSystemGivesADisplaysPeriodInThisCountersTicks)
+{
+    const std::int64_t perSecond = CounterFrequency();
+    RefreshTiming timing = RefreshTiming::OfThisSystem();
+
+    timing.getTimingInfo = CompositionAt(50, S_OK, perSecond);
+
+    EXPECT_EQ(timing.Period() * 1'000'000 / perSecond, 20'000) << "microseconds, at 50 Hz";
+}
+
 // Desktop composition refuses a request whose cbSize is not set, as Windows documents, and Wine
 // does too: a refused request would make every period the 16 ms of no answer (160 000 ticks at
 // Wine's 10 MHz), where Wine answers 60 Hz.

@@ -60,14 +60,21 @@ void FakeRefreshClock::Sleep(DWORD milliseconds)
     Pass(milliseconds);
 }
 
-std::function<HRESULT(DWM_TIMING_INFO*)> CompositionAt(UINT32 hertz, HRESULT answer)
+std::function<HRESULT(DWM_TIMING_INFO*)> CompositionAt(UINT32 hertz, HRESULT answer, std::int64_t ticksPerSecond)
 {
-    return [hertz, answer](DWM_TIMING_INFO* timing) {
+    return [hertz, answer, ticksPerSecond](DWM_TIMING_INFO* timing) {
         // "The cbSize member of this structure must be set before this function is called."
         if (timing->cbSize != sizeof *timing)
             return kRequestOfTheWrongSize;
-        timing->qpcRefreshPeriod = static_cast<ULONGLONG>(FakeRefreshClock::kTicksPerSecond / hertz);
+        timing->qpcRefreshPeriod = static_cast<ULONGLONG>(ticksPerSecond / hertz);
         timing->rateRefresh = {hertz, 1};
         return answer;
     };
+}
+
+std::int64_t CounterFrequency()
+{
+    LARGE_INTEGER frequency;
+    ::QueryPerformanceFrequency(&frequency);
+    return frequency.QuadPart;
 }

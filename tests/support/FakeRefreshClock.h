@@ -39,6 +39,10 @@ private:
 };
 
 // Desktop composition's answer for a display of `hertz`, as Windows gives it: its period in
-// counter ticks and its rate. A request whose cbSize is not the size of the structure is
-// refused, as Windows documents it must be set.
-std::function<HRESULT(DWM_TIMING_INFO*)> CompositionAt(UINT32 hertz, HRESULT answer = S_OK);
+// ticks of a counter of `ticksPerSecond` and its rate. A request whose cbSize is not the size
+// of the structure is refused, as Windows documents it must be set.
+std::function<HRESULT(DWM_TIMING_INFO*)> CompositionAt(UINT32 hertz, HRESULT answer = S_OK,
+                                                        std::int64_t ticksPerSecond = FakeRefreshClock::kTicksPerSecond);
+
+// This system's performance counter's ticks a second (QueryPerformanceFrequency).
+std::int64_t CounterFrequency();
