@@ -2,6 +2,7 @@
 
 #include "imaging/PixelBuffer.h"
 #include "platform/ComposedHitTest.h"
+#include "platform/DesktopComposition.h"
 #include "platform/RefreshPeriod.h"
 #include "platform/framework/CDialog.h"
 
@@ -85,6 +86,9 @@ protected:
     // The clock, the sleep and desktop composition's timing that a copy made again waits by,
     // replaceable so that tests stand in for displays of other rates and see the sleeps.
     RefreshTiming m_refreshTiming = RefreshTiming::OfThisSystem();
+    // Desktop composition's calls that the set-up asks of the window, replaceable so that
+    // tests can stand in for Windows 11's frame, which no Wine draws.
+    DesktopComposition m_composition = DesktopComposition::OfThisSystem();
     // Windows' standard sound of a message box of this type (MessageBeep), virtual so that
     // tests hear it.
     virtual void PlaySystemSound(UINT type);

@@ -3,7 +3,6 @@
 #include "overlay/TessaroDlg.h"
 
 #include "imaging/RandomSource.h"
-#include "platform/DesktopComposition.h"
 #include "platform/framework/CWinApp.h"
 #include "res/resource.h"
 
@@ -49,7 +48,7 @@ BOOL CTessaroDlg::OnInitDialog()
         ::SetWindowLongW(m_hWnd, GWL_EXSTYLE, exStyle | WS_EX_LAYERED);
         ::SetLayeredWindowAttributes(m_hWnd, kColorKey, 0, LWA_COLORKEY);
     }
-    DesktopComposition::OfThisSystem().KeepSquareCornersWithoutBorder(m_hWnd);
+    m_composition.KeepSquareCornersWithoutBorder(m_hWnd);
 
     CreateFrameSurface();
     SetUpLabel();

@@ -40,6 +40,7 @@ public:
     using CTessaroDlg::m_bufferWidth;
     using CTessaroDlg::m_clientHeight;
     using CTessaroDlg::m_clientWidth;
+    using CTessaroDlg::m_composition;
     using CTessaroDlg::m_dragging;
     using CTessaroDlg::m_frameBitmap;
     using CTessaroDlg::m_frameDC;

@@ -1,5 +1,6 @@
 #include "tests/overlay/OverlayProbe.h"
 #include "tests/support/ModalScript.h"
+#include "tests/support/Windows11Frame.h"
 
 #include <gtest/gtest.h>
 
@@ -81,6 +82,27 @@ TEST(SetUp, GivesTheWindowAKeyThatLetsPressesThroughOnComposedDesktops)
 {
     EXPECT_EQ(GetRValue(kColorKey), GetBValue(kColorKey));
     EXPECT_TRUE(ComposedDesktopPassesInput(kColorKey, kColorKey));
+}
+
+// The line the window draws is its edge: on Windows 11 rounded corners would cut it, and a
+// border of the system's own would lie around it.
+TEST(SetUp, AsksWindows11ForSquareCornersAndNoBorderBeforeTheWindowShows)
+{
+    ForgetFrameAttributes();
+    COverlayProbe overlay;
+    overlay.m_composition.setWindowAttribute = &SetWindowAttributeAsWindows11;
+    HWND window = nullptr;
+    ModalScript script(overlay, {[&] {
+        window = overlay.m_hWnd;
+        ::PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
+    }});
+    ASSERT_EQ(overlay.DoModal(), IDCANCEL);
+    ASSERT_TRUE(script.Finished());
+
+    const FrameAttributes asked = FrameAttributesOf(window);
+    EXPECT_EQ(asked.cornerPreference, 1u) << "DWMWCP_DONOTROUND";
+    EXPECT_EQ(asked.borderColor, 0xFFFFFFFEu) << "DWMWA_COLOR_NONE";
+    EXPECT_FALSE(asked.askedOnceShown) << "the window showed with the system's corners and border first";
 }
 
 TEST(SetUp, LeavesAWindowThatIsLayeredAlreadyWithoutAColourKey)
