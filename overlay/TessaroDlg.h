@@ -74,6 +74,9 @@ protected:
     // size when mosaic mode is entered after a resize, released by OnDestroy.
     void CreateFrameSurface();
     void ResizeFrameSurface();
+    // A bitmap for the frame surface, compatible with the window; null where the system
+    // refuses it. Virtual so that tests can have one refused at a size whose memory is there.
+    virtual HBITMAP CreateFrameBitmap(int width, int height);
     // False when the screen could not be copied or the picture not written back.
     bool CaptureAndScramble();
     void ReleaseFrameSurface();

@@ -33,15 +33,6 @@ std::unique_ptr<std::uint32_t[]> AllocatePixels(int width, int height)
     return AllocateArray<std::uint32_t>(static_cast<std::size_t>(FrameByteCount(width, height)) / kBytesPerPixel);
 }
 
-// Raises CResourceException when the bitmap cannot be made.
-HBITMAP CreateWindowCompatibleBitmap(HWND window, int width, int height)
-{
-    const HBITMAP bitmap = ::CreateCompatibleBitmap(ScopedGetDC(window), width, height);
-    if (!bitmap)
-        throw CResourceException();
-    return bitmap;
-}
-
 int BitsPerPixel(HBITMAP bitmap)
 {
     BITMAP info{};
@@ -89,13 +80,8 @@ void CTessaroDlg::CreateFrameSurface()
     m_clientWidth = m_bufferWidth = client.right - client.left;
     m_clientHeight = m_bufferHeight = client.bottom - client.top;
 
-    {
-        const ScopedGetDC windowDC(m_hWnd);
-        m_frameDC = ::CreateCompatibleDC(windowDC);
-        // Compatible with the window, not with the new device context, whose own bitmap is
-        // one monochrome pixel.
-        m_frameBitmap = ::CreateCompatibleBitmap(windowDC, m_bufferWidth, m_bufferHeight);
-    }
+    m_frameDC = ::CreateCompatibleDC(ScopedGetDC(m_hWnd));
+    m_frameBitmap = CreateFrameBitmap(m_bufferWidth, m_bufferHeight);
     m_pixels = AllocatePixels(m_bufferWidth, m_bufferHeight);
     ::SelectObject(m_frameDC, m_frameBitmap);
 }
@@ -108,7 +94,9 @@ void CTessaroDlg::ResizeFrameSurface()
     // The new buffer and bitmap are made before the old ones are freed, so that a failure
     // leaves the surface, and the sizes recorded for it, as they were.
     std::unique_ptr<std::uint32_t[]> pixels = AllocatePixels(m_clientWidth, m_clientHeight);
-    ScopedGdiObject<HBITMAP> bitmap(CreateWindowCompatibleBitmap(m_hWnd, m_clientWidth, m_clientHeight));
+    ScopedGdiObject<HBITMAP> bitmap(CreateFrameBitmap(m_clientWidth, m_clientHeight));
+    if (!bitmap)
+        throw CResourceException();
 
     const HBITMAP previous = std::exchange(m_frameBitmap, bitmap.Release());
     // A bitmap still selected into a device context cannot be deleted: select the new one first.
@@ -118,6 +106,13 @@ void CTessaroDlg::ResizeFrameSurface()
     m_mosaicMayStillShow = false;  // the picture is gone with the old buffer
     m_bufferWidth = m_clientWidth;
     m_bufferHeight = m_clientHeight;
+}
+
+HBITMAP CTessaroDlg::CreateFrameBitmap(int width, int height)
+{
+    // Compatible with the window, not with the memory device context, whose own bitmap is
+    // one monochrome pixel.
+    return ::CreateCompatibleBitmap(ScopedGetDC(m_hWnd), width, height);
 }
 
 bool CTessaroDlg::CaptureAndScramble()

@@ -218,9 +218,19 @@ TEST(FrameSurface, ThatIsNotThirtyTwoBitsAPixelStillGivesTheScreensColoursAndTak
     }
 }
 
-// Client sizes that get no buffer: the byte count is over LONG_MAX, the most that
-// the bitmap-bits calls take. Notified through WM_SIZE, which carries up to 65535 a side.
-class SizeWithoutSurface : public testing::TestWithParam<SizeCase> {};
+struct NoSurfaceCase {
+    const char* name;
+    int width;
+    int height;
+    bool bitmapRefused;  // else the memory of the picture is what is missing
+
+    friend void PrintTo(const NoSurfaceCase& c, std::ostream* out) { *out << c.name; }
+};
+
+// Client sizes that get no surface: the byte count is over LONG_MAX, the most that the
+// bitmap-bits calls take, or the system refuses the bitmap. Notified through WM_SIZE, which
+// carries up to 65535 a side.
+class SizeWithoutSurface : public testing::TestWithParam<NoSurfaceCase> {};
 
 void ExpectUnchanged(const Surface& before, const Surface& after)
 {
@@ -231,9 +241,9 @@ void ExpectUnchanged(const Surface& before, const Surface& after)
     EXPECT_EQ(after.buffer.cy, before.buffer.cy);
 }
 
-TEST_P(SizeWithoutSurface, RaisesMemoryExceptionAndKeepsTheSurfaceItHad)
+TEST_P(SizeWithoutSurface, RaisesWhatIsMissingAndKeepsTheSurfaceItHad)
 {
-    const SizeCase& c = GetParam();
+    const NoSurfaceCase& c = GetParam();
     COverlayProbe overlay;
     Surface before;
     Surface after;
@@ -244,7 +254,12 @@ TEST_P(SizeWithoutSurface, RaisesMemoryExceptionAndKeepsTheSurfaceItHad)
         ::SendMessageW(overlay.m_hWnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(c.width, c.height));
         EXPECT_EQ(overlay.m_clientWidth, c.width);
         EXPECT_EQ(overlay.m_clientHeight, c.height);
-        EXPECT_THROW(overlay.ResizeFrameSurface(), CMemoryException);
+        if (c.bitmapRefused) {
+            overlay.m_bitmapsToRefuse = 1;
+            EXPECT_THROW(overlay.ResizeFrameSurface(), CResourceException);
+        } else {
+            EXPECT_THROW(overlay.ResizeFrameSurface(), CMemoryException);
+        }
         after = Surface::Of(overlay);
         bitmap = BitmapSize(overlay.m_frameBitmap);
         selected = ::GetCurrentObject(overlay.m_frameDC, OBJ_BITMAP);
@@ -261,7 +276,7 @@ TEST_P(SizeWithoutSurface, RaisesMemoryExceptionAndKeepsTheSurfaceItHad)
 
 TEST_P(SizeWithoutSurface, DoubleClickStaysInFrameModeAndOneAtASizeThatFitsWorksAfter)
 {
-    const SizeCase& c = GetParam();
+    const NoSurfaceCase& c = GetParam();
     const Backdrop backdrop(Gradient);
     const Picture beneath = ReadWholeScreen();
     COverlayProbe overlay;
@@ -278,6 +293,7 @@ TEST_P(SizeWithoutSurface, DoubleClickStaysInFrameModeAndOneAtASizeThatFitsWorks
         [&] {
             before = Surface::Of(overlay);
             ::SendMessageW(overlay.m_hWnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(c.width, c.height));
+            overlay.m_bitmapsToRefuse = c.bitmapRefused ? 1 : 0;
             SendLeftClicksAt(overlay.OnBorder(0), 2);
         },
         // The clicks have been handled; the double-click's handler was abandoned.
@@ -321,9 +337,12 @@ TEST_P(SizeWithoutSurface, DoubleClickStaysInFrameModeAndOneAtASizeThatFitsWorks
 
 INSTANTIATE_TEST_SUITE_P(
     ClientSizes, SizeWithoutSurface,
-    testing::Values(SizeCase{"CountJustOverLongMax", 23171, 23171},
-                    SizeCase{"CountThatWrapsToAFewPagesIn32Bits", 32768, 32769},
-                    SizeCase{"AreaOverIntMax", 46341, 46341}, SizeCase{"LargestNotified", 65535, 65535}),
+    testing::Values(NoSurfaceCase{"CountJustOverLongMax", 23171, 23171, false},
+                    NoSurfaceCase{"CountThatWrapsToAFewPagesIn32Bits", 32768, 32769, false},
+                    NoSurfaceCase{"AreaOverIntMax", 46341, 46341, false},
+                    NoSurfaceCase{"LargestNotified", 65535, 65535, false},
+                    // The picture's memory is there, the bitmap not: as when the process has used up its GDI objects.
+                    NoSurfaceCase{"BitmapRefused", 301, 40, true}),
     CaseName{});
 
 struct FailureCase {

@@ -51,6 +51,16 @@ void COverlayProbe::WaitUntilDrawnOnScreen()
         CTessaroDlg::WaitUntilDrawnOnScreen();
 }
 
+// "If the function fails, the return value is NULL."
+HBITMAP COverlayProbe::CreateFrameBitmap(int width, int height)
+{
+    if (m_bitmapsToRefuse > 0) {
+        --m_bitmapsToRefuse;
+        return nullptr;
+    }
+    return CTessaroDlg::CreateFrameBitmap(width, height);
+}
+
 // Heard, not played: a test run makes no noise.
 void COverlayProbe::PlaySystemSound(UINT type)
 {

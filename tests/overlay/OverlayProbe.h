@@ -80,6 +80,8 @@ public:
     int m_copies = 0;  // copies of the screen the capture made
     std::vector<std::int64_t> m_copyTimes;  // when each began, by m_refreshTiming's clock
     int m_waits = 0;   // waits for drawing to reach the screen
+    // The next frame bitmaps asked for are refused, as the system refuses one it cannot make.
+    int m_bitmapsToRefuse = 0;
     std::vector<UINT> m_sounds;  // the system sounds asked for, by type
 
     bool m_layeredBeforeSetUp = false;  // made layered just before OnInitDialog runs
@@ -92,6 +94,7 @@ protected:
     BOOL OnInitDialog() override;
     bool CopyScreen(HDC target, int width, int height, const RECT& source) override;
     void WaitUntilDrawnOnScreen() override;
+    HBITMAP CreateFrameBitmap(int width, int height) override;
     void PlaySystemSound(UINT type) override;
 
     DECLARE_MESSAGE_MAP()
