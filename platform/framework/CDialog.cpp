@@ -90,11 +90,17 @@ LRESULT CDialog::OnInitDialogMessage()
     return result;
 }
 
+MONITORINFO CDialog::MonitorInfo(HMONITOR monitor) const
+{
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    ::GetMonitorInfoW(monitor, &info);
+    return info;
+}
+
 void CDialog::CenterInWorkArea()
 {
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
-    ::GetMonitorInfoW(::MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    const MONITORINFO monitor = MonitorInfo(::MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTOPRIMARY));
     RECT window;
     GetWindowRect(&window);
     const RECT& work = monitor.rcWork;

@@ -20,6 +20,11 @@ public:
     void OnOK() { EndDialog(IDOK); }
     void OnCancel() { EndDialog(IDCANCEL); }
 
+protected:
+    // GetMonitorInfoW's answer for `monitor`, virtual so that tests can stand in for a monitor
+    // whose work area a task bar makes smaller than the monitor, which no Wine has.
+    virtual MONITORINFO MonitorInfo(HMONITOR monitor) const;
+
     DECLARE_MESSAGE_MAP()
 
 private:

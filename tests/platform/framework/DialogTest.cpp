@@ -167,4 +167,49 @@ INSTANTIATE_TEST_SUITE_P(Templates, DoModalPlacement,
                                          PlacementCase{"AtOriginAskedForAbsolutely", IDD_ABSOLUTE, false}),
                          CaseName{});
 
+struct TaskBarCase {
+    const char* name;
+    RECT taskBars;  // how far they reach in from the monitor's left, top, right and bottom
+
+    friend void PrintTo(const TaskBarCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class DoModalBesideATaskBar : public testing::TestWithParam<TaskBarCase> {};
+
+// Windows leaves the task bar out of the monitor's work area, and a dialog centred on the whole
+// monitor would lie off-centre by half the bar. Wine's work area is the whole monitor, so the
+// monitor's information is stood in for.
+TEST_P(DoModalBesideATaskBar, CentresTheDialogInWhatTheBarsLeaveOfTheMonitor)
+{
+    const RECT& bars = GetParam().taskBars;
+    CProbeDialog dialog;
+    dialog.m_taskBars = bars;
+    RECT shown{};
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    ModalScript script(dialog, {[&] {
+                           dialog.GetWindowRect(&shown);
+                           ::GetMonitorInfoW(::MonitorFromWindow(dialog.m_hWnd, MONITOR_DEFAULTTOPRIMARY), &monitor);
+                           ::PostMessageW(dialog.m_hWnd, WM_COMMAND, IDOK, 0);
+                       }});
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    ASSERT_TRUE(script.Finished());
+
+    const RECT& whole = monitor.rcMonitor;
+    const RECT work{whole.left + bars.left, whole.top + bars.top, whole.right - bars.right, whole.bottom - bars.bottom};
+    EXPECT_LE(std::abs((shown.left - work.left) - (work.right - shown.right)), 1)
+        << "left " << shown.left << ", right " << shown.right;
+    EXPECT_LE(std::abs((shown.top - work.top) - (work.bottom - shown.bottom)), 1)
+        << "top " << shown.top << ", bottom " << shown.bottom;
+}
+
+// Windows 11's task bar is 48 pixels high at 96 DPI; Windows 10's may stand on a side, as wide as the user makes it.
+INSTANTIATE_TEST_SUITE_P(Edges, DoModalBesideATaskBar,
+                         testing::Values(TaskBarCase{"AtTheBottom", {0, 0, 0, 48}},
+                                         TaskBarCase{"AtTheTop", {0, 48, 0, 0}},
+                                         TaskBarCase{"AtTheLeft", {62, 0, 0, 0}},
+                                         TaskBarCase{"AtTheRight", {0, 0, 62, 0}},
+                                         TaskBarCase{"OnTwoEdges", {62, 0, 0, 48}}),
+                         CaseName{});
+
 }  // namespace

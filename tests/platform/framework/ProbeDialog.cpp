@@ -18,6 +18,14 @@ BOOL CProbeDialog::OnInitDialog()
     return TRUE;
 }
 
+MONITORINFO CProbeDialog::MonitorInfo(HMONITOR monitor) const
+{
+    MONITORINFO info = CDialogEx::MonitorInfo(monitor);
+    info.rcWork = {info.rcMonitor.left + m_taskBars.left, info.rcMonitor.top + m_taskBars.top,
+                   info.rcMonitor.right - m_taskBars.right, info.rcMonitor.bottom - m_taskBars.bottom};
+    return info;
+}
+
 void CProbeDialog::OnSize(UINT, int cx, int cy)
 {
     Default();

@@ -26,8 +26,12 @@ public:
     SIZE m_firstSize{-1, -1};       // as the first OnSize saw it
     SIZE m_clientAtInit{-1, -1};    // the client size when OnInitDialog ran
     RECT m_windowAtInit{};          // where the dialog manager put the window
+    // How far task bars reach in from each edge of the monitor; Windows leaves them out of the
+    // monitor's work area.
+    RECT m_taskBars{};
 
 protected:
+    MONITORINFO MonitorInfo(HMONITOR monitor) const override;
     void OnSize(UINT type, int cx, int cy);
     void OnOkCommand();
     void OnCancelCommand();
