@@ -14,12 +14,16 @@ else()
 endif()
 include(GoogleTest)
 
-# tessaro_add_test(NAME SOURCES... [WHOLE_UNDER_WINE] [LIBRARIES libs...] [LABELS labels...])
+# tessaro_add_test(NAME SOURCES... [WHOLE_UNDER_WINE] [LIBRARIES libs...] [LABELS labels...]
+#                  [SCALED_SUITES suites...])
 # WHOLE_UNDER_WINE: a program of pure code, which needs no process of its own for each case,
 # runs as one test under Wine, where every start costs time (most where 32-bit code is
 # emulated); its output names any case that fails.
+# SCALED_SUITES: test suites whose cases, their parameterised instances with them, need a
+# session whose screen's DPI is not 96; they carry the label "scaled" too, and
+# scripts/test-scaled runs them in its sessions at 150 % and 200 %.
 function(tessaro_add_test name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "WHOLE_UNDER_WINE" "" "SOURCES;LIBRARIES;LABELS")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "WHOLE_UNDER_WINE" "" "SOURCES;LIBRARIES;LABELS;SCALED_SUITES")
   add_executable(${name} ${arg_SOURCES} ${arg_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE ${arg_LIBRARIES} GTest::gmock GTest::gtest_main)
   # A test file's compile time goes on GoogleTest's and Windows' headers, read once for every
@@ -51,4 +55,19 @@ function(tessaro_add_test name)
   # Instances of parameterised tests carry names of their own, not dumps of their values.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
                        PROPERTIES LABELS "${arg_LABELS}" ${timeout} ${lock})
+  # The cases are known only when CTest lists them: a script of CTest's, read after the list,
+  # labels those of the suites named, as Suite.Case or Instance/Suite.Case/Value.
+  if(arg_SCALED_SUITES)
+    list(JOIN arg_SCALED_SUITES "|" suites)
+    set(labels "${arg_LABELS};scaled")
+    set(script ${CMAKE_CURRENT_BINARY_DIR}/${name}_scaled.cmake)
+    file(CONFIGURE OUTPUT ${script} @ONLY CONTENT [=[
+foreach(test IN LISTS @name@_TESTS)
+  if(test MATCHES "^([^./]+/)?(@suites@)\\.")
+    set_tests_properties("${test}" PROPERTIES LABELS "@labels@")
+  endif()
+endforeach()
+]=])
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+  endif()
 endfunction()
