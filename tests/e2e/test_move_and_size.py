@@ -2,7 +2,8 @@
 
 import unittest
 
-from desktop import Mouse, Rect, mul_div, wait_for, wine_cannot_show_narrow_panes, wine_major_version, xdotool
+from desktop import (Mouse, Rect, mul_div, wait_for, window_at, wine_cannot_show_narrow_panes, wine_major_version,
+                     xdotool)
 from overlay_case import OverlayCase
 from random_input import Neighbour
 
@@ -139,6 +140,11 @@ class MoveAndSize(OverlayCase):
             neighbour = Neighbour()
             self.addCleanup(neighbour.close)
             self.assertFalse(neighbour.overlay()[2], "the label shows after the double-click")
+            # Only a Wine that loses the pane is spared the click back: where the pane still
+            # takes a press, it is judged as any wider one is.
+            wait_for(lambda: window_at(client.left, client.top) not in tessaro.windows(), what=(
+                f"a pane {client.width} pixels wide, which this Wine is taken not to show, to be "
+                f"cut out of its window (at {client.left}, {client.top} the pointer still finds it)"))
             return False
         Mouse.click(client.left, client.top)
         self.wait_for_frame(client, label=None)

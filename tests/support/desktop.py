@@ -395,6 +395,14 @@ class Mouse:
         xdotool(*gesture)
 
 
+def window_at(x, y):
+    """The X window that the pointer finds at (x, y), where a press there would go: a window's
+    shape leaves out what the window cuts from it. The pointer moves there."""
+    found = run_program(["xdotool", "mousemove", "--", x, y, "getmouselocation", "--shell"], stdout=subprocess.PIPE,
+                        check=True, text=True).stdout
+    return int(re.search(r"^WINDOW=(\d+)$", found, re.M)[1])
+
+
 def visible_windows():
     """The X windows on the display that are mapped and viewable: every window a user can see."""
     found = run_program(["xdotool", "search", "--onlyvisible", "--name", ""], stdout=subprocess.PIPE,
