@@ -30,9 +30,11 @@ TEST(ModalScript, AbandonsTheDialogAtItsDeadlineWhenAConditionNeverHolds)
         [&] { ::PostMessageW(dialog.m_hWnd, WM_COMMAND, IDOK, 0); },
     });
     INT_PTR result = 0;
+    std::string said = "waited ";
+    said += std::to_string(kPatienceMs);
+    said += " ms for the condition of step 1 of 2, in vain";
 
-    EXPECT_NONFATAL_FAILURE(result = dialog.DoModal(),
-                            "waited " + std::to_string(kPatienceMs) + " ms for the condition of step 1 of 2, in vain");
+    EXPECT_NONFATAL_FAILURE(result = dialog.DoModal(), said);
 
     EXPECT_EQ(result, ModalScript::kAbandoned);
     EXPECT_TRUE(script.Abandoned());
