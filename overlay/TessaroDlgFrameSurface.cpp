@@ -121,6 +121,11 @@ bool CTessaroDlg::CaptureAndScramble()
     GetClientRect(&client);
     ::MapWindowPoints(m_hWnd, nullptr, reinterpret_cast<POINT*>(&client), 2);
     const RECT source = PhysicalScreenRect(m_hWnd, client);
+    // A pane sized down to its border has nothing beneath it to copy, while the buffer keeps
+    // the last size with an inside, which a zero side never replaces: no stretch of an empty
+    // rectangle across it is documented, and Wine's divides by the empty side.
+    if (::IsRectEmpty(&source))
+        return false;
 
     const LONG byteCount = FrameByteCount(m_bufferWidth, m_bufferHeight);
     PixelBuffer buffer{m_pixels.get(), m_bufferWidth, m_bufferHeight};

@@ -345,6 +345,72 @@ INSTANTIATE_TEST_SUITE_P(
                     NoSurfaceCase{"BitmapRefused", 301, 40, true}),
     CaseName{});
 
+// A pane sized down to its sizing border alone, as a drag of the border can make it.
+class PaneWithNoInside : public testing::TestWithParam<SizeCase> {};
+
+// Nothing lies beneath it to copy: a double-click on its border takes no mosaic and warns, as
+// at any failed capture, and the window goes on, so that once it has an inside again a
+// double-click takes the mosaic of what lies beneath.
+TEST_P(PaneWithNoInside, DoubleClickOnItsBorderWarnsAndKeepsTheFrameAndOneWithAnInsideAfterTakesTheMosaic)
+{
+    const SizeCase& c = GetParam();
+    const Backdrop backdrop(Gradient);
+    const Picture beneath = ReadWholeScreen();
+    COverlayProbe overlay;
+    SIZE made{};
+    SIZE wanted{};
+    bool sized = false;
+    std::optional<bool> mosaic;
+    bool labelShown = false;
+    bool resized = false;
+    RECT client{};
+    std::vector<std::uint32_t> pixels;
+    ModalScript script(overlay, {
+        [&] {
+            made = {overlay.m_bufferWidth, overlay.m_bufferHeight};
+            wanted = {c.width == kAsMade ? made.cx : c.width, c.height == kAsMade ? made.cy : c.height};
+            sized = overlay.SetClientSize(wanted.cx, wanted.cy);
+            // The lower-right corner of the sizing border: a move to the press's own point, which
+            // Wine's sizing loop may get before the release, sizes nothing there. At the upper or
+            // left edge of a window at its smallest, Wine's loop takes it a pixel further.
+            RECT window;
+            ::GetWindowRect(overlay.m_hWnd, &window);
+            SendLeftClicksAt({window.right - 1, window.bottom - 1}, 2);
+        },
+        [&] { return !overlay.m_sounds.empty(); },
+        [&] {
+            mosaic = overlay.m_mosaicShown;
+            labelShown = ::IsWindowVisible(overlay.Label());
+            resized = overlay.SetClientSize(made.cx, made.cy);
+        },
+        [&] {
+            client = overlay.ClientOnScreen();
+            SeedRandom(kSeed);
+            SendLeftClicksAt(overlay.OnBorder(3), 2);
+        },
+        [&] { return overlay.m_mosaicShown; },
+        [&] {
+            pixels = overlay.Pixels();
+            ::PostMessageW(overlay.m_hWnd, WM_COMMAND, IDCANCEL, 0);
+        },
+    });
+    ASSERT_EQ(overlay.DoModal(), IDCANCEL);
+    ASSERT_TRUE(sized) << "the window does not take a client area of " << wanted.cx << " x " << wanted.cy;
+    ASSERT_TRUE(script.Finished());
+
+    EXPECT_EQ(mosaic, false);
+    EXPECT_TRUE(labelShown);
+    EXPECT_EQ(overlay.m_sounds, std::vector<UINT>{MB_ICONWARNING}) << "a warning as at any failed capture";
+    ASSERT_TRUE(resized);
+    EXPECT_TRUE(pixels == ScrambledFromSeed(Crop(beneath, client)))
+        << "the buffer does not hold the scrambled screen under the client area";
+}
+
+INSTANTIATE_TEST_SUITE_P(ClientSizes, PaneWithNoInside,
+                         testing::Values(SizeCase{"NoWidth", 0, kAsMade}, SizeCase{"NoHeight", kAsMade, 0},
+                                         SizeCase{"Neither", 0, 0}),
+                         CaseName{});
+
 struct FailureCase {
     const char* name;
     // Breaks one step of the capture by swapping a handle of the frame surface for one that
