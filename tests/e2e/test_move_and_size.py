@@ -128,6 +128,9 @@ class MoveAndSize(OverlayCase):
             self.wait_for_frame(client, label=None)  # the frame a user double-clicks
         Mouse.double_click(*place)
         if not judged:
+            # Nothing on the screen shows that it was handled; the program's answer does, and
+            # that the program lives on.
+            self.task_manager("answer")
             return True
         self.wait_for_mosaic(client)
         # Over a client too small for a 3 x 3 block the mosaic is the copy itself, which the
