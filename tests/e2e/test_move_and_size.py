@@ -2,7 +2,8 @@
 
 import unittest
 
-from desktop import (Mouse, Rect, mul_div, wait_for, window_at, wine_cannot_show_narrow_panes, wine_major_version,
+from desktop import (BORDER_COLOR, Mouse, Rect, mul_div, wait_for, window_at,
+                     wine_blanks_windows_larger_than_the_screen, wine_cannot_show_narrow_panes, wine_major_version,
                      xdotool)
 from overlay_case import OverlayCase
 from random_input import Neighbour
@@ -190,6 +191,48 @@ class MoveAndSize(OverlayCase):
                 self.wait_for_frame(client, label=None)
                 self.assertTrue(tessaro.running())
                 tessaro.kill()
+
+    def test_window_taller_than_the_screen_shows_its_line_where_it_lies_on_the_screen(self):
+        # Sizing takes a window a little past the screen's size (SM_CYMAXTRACK): here one a few
+        # pixels taller than the screen and narrower than it, half off its left edge.
+        tessaro = self.start()
+        screen = self.display.rect
+        width, above = 480, 6
+        window, client = tessaro.window_rect(), tessaro.client_rect()
+        self.move_by(tessaro, (max(client.left, 0) + 40, client.top), -window.left, 0)
+        window = tessaro.window_rect()
+        self.resize(tessaro, window.width - width, 0, corner="top-left")
+        window, client = tessaro.window_rect(), tessaro.client_rect()
+        self.move_by(tessaro, (client.left + 40, client.top), 10 - window.left, 0)
+        window, client = tessaro.window_rect(), tessaro.client_rect()
+        self.move_by(tessaro, (client.left, client.top + client.height // 2), 0, -above - window.top)
+        window = tessaro.window_rect()
+        self.resize(tessaro, 0, screen.bottom - window.bottom)
+        window, client = tessaro.window_rect(), tessaro.client_rect()
+        self.assertGreater(window.height, screen.height)
+        self.move_by(tessaro, (client.right - 1, client.top + client.height // 2), -width // 2 - window.left, 0)
+        client = tessaro.client_rect()
+
+        self.show_backdrop(client)
+        if not wine_blanks_windows_larger_than_the_screen():
+            self.wait_for_frame(client, label=None)
+            return
+        # Wine 10 shapes the window from its corner with a surface cut to the part on the screen:
+        # right of that surface's width everything is cut out, the right line too. A Wine that
+        # shows the line fails here, and the random-input run's bound for it can go.
+        line = self.display.as_shown(BORDER_COLOR)
+        right = Rect(client.right - 1, client.top, 1, client.height).intersection(screen)
+
+        def right_line_shown(shot):
+            shown = right.width * right.height - len(shot.off_colour(right, line))
+            return [f"{shown} pixels of the right line show"] if shown else []
+        self._wait_for_state(client, right_line_shown, "Wine 10's cut-out right line", timeout=5)
+
+    def move_by(self, tessaro, grip, dx, dy):
+        """Drags the window by its line at grip, and waits until it has moved by (dx, dy)."""
+        wanted = tessaro.window_rect().moved(dx, dy)
+        Mouse.drag(grip, (grip[0] + dx, grip[1] + dy))
+        wait_for(lambda: tessaro.window_rect() == wanted, what=f"the window to stand at {wanted}")
 
 
 if __name__ == "__main__":

@@ -459,11 +459,13 @@ def wine_blanks_windows_larger_than_the_screen():
     """Windows lets the sizing border make a window as large as the whole desktop and a little
     more ("The user cannot drag the window frame to a size larger than these dimensions",
     SM_CXMAXTRACK), and shows whatever part of it lies on the screen. Wine 10 gives a window
-    larger than the screen a surface only as large as its part on the screen, and shows that
-    surface from the window's own corner: with its left or top part off the screen, its right or
-    bottom part shows nothing, line and mosaic alike (measured with Wine 10.0: a window 1035
-    pixels wide, 257 of them left of a 1024-pixel screen, showed nothing right of its 896th
-    column; Wine 8 showed all of it)."""
+    wider or taller than the screen a surface only as large as its part on the screen, from a
+    multiple of 128 pixels in, and puts the surface's picture there but the shape made from it
+    at the window's own corner: with its left or top part off the screen, its right or bottom
+    part shows nothing, line and mosaic alike (measured with Wine 10.0: a window 1035 pixels
+    wide, 257 of them left of a 1024-pixel screen, showed nothing right of its 896th column; one
+    480 x 774, 240 of them left of the screen and 6 above it, none of its right line; Wine 8
+    showed all of both)."""
     return wine_major_version() == 10
 
 
