@@ -8,6 +8,7 @@ import time
 import unittest
 from pathlib import Path
 
+import held_back
 from desktop import (BORDER_COLOR, LABEL_INSET, LABEL_TEXT_COLOR, Backdrop, Display, Mouse, Rect, Tessaro, built,
                      mul_div, wait_for, wine)
 
@@ -39,9 +40,21 @@ class OverlayCase(unittest.TestCase):
         self.folder.mkdir(parents=True, exist_ok=True)
         self.backdrop = None
         self._started_in_sub_test = None
+        self._started = 0
+
+    def shortDescription(self):
+        """Names the seed of the pauses, where the program is held back at random, beside the
+        name of every failure."""
+        seed = held_back.seed_from_environment()
+        held = None if seed is None else \
+            f"held back at random with seed {seed} ({held_back.VARIABLE}={seed} replays the pauses)"
+        return "; ".join(filter(None, [super().shortDescription(), held])) or None
 
     def start(self, env=None):
-        tessaro = Tessaro(env=env)
+        seed = held_back.seed_from_environment()
+        self._started += 1
+        pauser = None if seed is None else held_back.Pauser(seed, f"{self.id()}#{self._started}")
+        tessaro = Tessaro(env=env, pauser=pauser)
         self.addCleanup(tessaro.kill)
         if self._started_in_sub_test is not None:
             self._started_in_sub_test.append(tessaro)

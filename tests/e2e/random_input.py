@@ -1,7 +1,7 @@
 """Tessaro.exe driven by a seeded stream of random user input, judged after every burst of
 events by what the screen and the process show.
 
-    random_input.py [--seed N] [--events N] [--burst N]
+    random_input.py [--seed N] [--events N] [--burst N] [--held-back]
 
 Clicks and double-clicks on the line, the inside, the label's place and outside; drags of the
 line, off the screen's edges and back; resizes from every edge and corner, down to no inside
@@ -9,7 +9,9 @@ and up past the screen; presses and releases in odd orders; minimise and restore
 another program opened over and under the pane, moved and closed; now and then Enter, Escape
 or Alt+F4, after which the program starts again. The input is real X input (XTest), the run
 knows from what it sent which mode Tessaro must show, and the same seed sends the same events.
-Run it inside scripts/wine-session (scripts/soak does).
+With --held-back, or TESSARO_HELD_BACK set, the program is held back at random as well
+(held_back.py), with pauses from the same seed. Run it inside scripts/wine-session (scripts/soak
+does).
 """
 
 import argparse
@@ -26,6 +28,7 @@ import time
 from dataclasses import dataclass, field
 from pathlib import Path
 
+import held_back
 from desktop import (BORDER_COLOR, LABEL_TEXT_COLOR, PROGRAM_TIMEOUT, WINE_EXEC, Backdrop, Display, Rect,
                      Tessaro, built, wait_for, wait_for_end, wine, wine_blanks_windows_larger_than_the_screen,
                      wine_cannot_show_narrow_panes)
@@ -312,8 +315,9 @@ def grid_patches(screen):
 class RandomRun:
     GRIPS = ["left", "right", "top", "bottom", "top-left", "top-right", "bottom-left", "bottom-right"]
 
-    def __init__(self, seed, events, burst, folder, log=print):
-        self.seed, self.target, self.burst = seed, events, burst
+    def __init__(self, seed, events, burst, folder, log=print, held=False):
+        """held: whether the program is held back at random, with pauses from the seed."""
+        self.seed, self.target, self.burst, self.held = seed, events, burst, held
         self.rng = random.Random(seed)
         self.folder = Path(folder)
         self.log = log
@@ -326,8 +330,12 @@ class RandomRun:
         self.gestures = []
 
     # The program and its model.
+    def start_program(self):
+        pauser = held_back.Pauser(self.seed, f"random-input#{self.restarts}") if self.held else None
+        return Tessaro(env=STEADY_HEAP, pauser=pauser)
+
     def start(self, tessaro=None):
-        self.tessaro = tessaro or Tessaro(env=STEADY_HEAP)
+        self.tessaro = tessaro or self.start_program()
         # Until it first draws, the program's label stands where the dialog template put it.
         self.wait_for_first_drawing()
         self.model = Model(window=self.default_window, border=self.border)
@@ -337,13 +345,14 @@ class RandomRun:
         self.memory_watch = MemoryWatch(self.memory)
 
     def run(self):
-        self.log(f"random input: seed {self.seed}, {self.target} events, a check every {self.burst}")
+        held = f", held back at random (pauses up to {held_back.LONGEST_PAUSE * 1000:.0f} ms)" if self.held else ""
+        self.log(f"random input: seed {self.seed}, {self.target} events, a check every {self.burst}{held}")
         self.backdrop = Backdrop(self.display, grid_patches(self.screen))
         self.backdrop.show(self.folder)
         self.judge = Judge(self.display, self.backdrop)
         self.neighbour = Neighbour()
         self.neighbour_rect = None
-        self.tessaro = Tessaro(env=STEADY_HEAP)
+        self.tessaro = self.start_program()
         try:
             self._measure_the_program()
             self.start(self.tessaro)
@@ -361,7 +370,7 @@ class RandomRun:
             self.display.grab().save(path)
             raise RunFailed(f"seed {self.seed}, after event {self.pointer.events} "
                             f"({' '.join(self.gestures[-6:])}): {failure} (screen: {path}); "
-                            f"replay with --seed {self.seed}") from None
+                            f"replay with --seed {self.seed}{' --held-back' * self.held}") from None
         finally:
             self.tessaro.kill()
             self.neighbour.close()
@@ -959,11 +968,18 @@ def main(argv=None):
     parser.add_argument("--events", type=int, default=2000, help="how many input events to send")
     parser.add_argument("--burst", type=int, default=25, help="events between two checks")
     parser.add_argument("--folder", default=None, help="where screenshots of a failure go")
+    parser.add_argument("--held-back", action="store_true",
+                        help="hold the program back at random, with pauses from the seed")
     args = parser.parse_args(argv)
-    seed = args.seed if args.seed is not None else random.SystemRandom().randrange(2 ** 32)
+    # Where TESSARO_HELD_BACK gives the seed of the pauses, it gives the input's too: one seed
+    # replays both.
+    seed = args.seed if args.seed is not None else held_back.seed_from_environment()
+    if seed is None:
+        seed = random.SystemRandom().randrange(2 ** 32)
     folder = Path(args.folder or tempfile.mkdtemp(prefix="random-input-"))
     folder.mkdir(parents=True, exist_ok=True)
-    run = RandomRun(seed, args.events, args.burst, folder, log=lambda text: print(text, flush=True))
+    run = RandomRun(seed, args.events, args.burst, folder, log=lambda text: print(text, flush=True),
+                    held=args.held_back or held_back.seed_from_environment() is not None)
     try:
         elapsed = run.run()
     except RunFailed as failure:

@@ -7,7 +7,7 @@ import overlay_case
 
 
 class StandInTessaro:
-    def __init__(self, env=None):
+    def __init__(self, env=None, pauser=None):
         self.ended = False
 
     def layout(self):

@@ -9,6 +9,7 @@ import functools
 import os
 import re
 import subprocess
+import sys
 import time
 from dataclasses import dataclass
 from itertools import compress
@@ -545,16 +546,22 @@ def read_layout():
 class Tessaro:
     """One run of Tessaro.exe, started as a user starts it, with its window found on the screen."""
 
-    def __init__(self, env=None):
+    def __init__(self, env=None, pauser=None):
+        """pauser: a held_back.Pauser that holds the program back from when its window shows."""
         exe = built("TESSARO_EXE", "app/Tessaro.exe")
         self._name = exe.name
         self._earlier = processes_named(exe.name)
+        self._pauser = None
         self.process = subprocess.Popen([str(WINE_EXEC), str(exe)], env={**os.environ, **(env or {})},
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self._layout = self._border = None
         try:
             self.pid = wait_for(self._started_process, timeout=20, what="Tessaro's process")
             self.window_id = wait_for(self._find_window, timeout=20, what="Tessaro's window")
+            if pauser:
+                # Every process of this run of the program, the 32-bit loader's as well.
+                pauser.start(processes_named(self._name) - self._earlier)
+                self._pauser = pauser
         except BaseException:
             self.kill()
             raise
@@ -636,13 +643,23 @@ class Tessaro:
 
     def wait_ended(self, timeout=5.0):
         try:
-            return self.process.wait(timeout)
+            status = self.process.wait(timeout)
+            self._let_go()
+            return status
         except subprocess.TimeoutExpired:
             # Told apart: an end that never came (the window still shows) or one that was slow.
             shown = "its window still shown" if self.windows() else "its window gone"
             raise AssertionError(f"Tessaro.exe still runs {timeout} s later, {shown}") from None
 
+    def _let_go(self):
+        """Ends the pauses, if any, and says what they were."""
+        if self._pauser:
+            self._pauser.stop()
+            print(f"Tessaro.exe held back at random: {self._pauser.summary()}", file=sys.stderr, flush=True)
+            self._pauser = None
+
     def kill(self):
+        self._let_go()
         if self.process.poll() is None:
             self.process.kill()
             wait_for_end(self.process, "Tessaro.exe, killed,")
