@@ -265,6 +265,19 @@ class OverlayCase(unittest.TestCase):
         wait_for(lambda: tessaro.window_rect() == wanted, what=f"the window to become {wanted}")
         return tessaro.client_rect()
 
+    def drag_line(self, tessaro, grip, dx, dy, steps=4):
+        """Drags the window by a point of its line by (dx, dy); returns the client area once the
+        window stands there. A program held back handles the drag's moves after it has ended."""
+        wanted = tessaro.window_rect().moved(dx, dy)
+        Mouse.drag(grip, (grip[0] + dx, grip[1] + dy), steps)
+        seen = []
+        try:
+            wait_for(lambda: seen.append(tessaro.window_rect()) or seen[-1] == wanted,
+                     what=f"the window to follow the drag to {wanted}")
+        except AssertionError as failure:
+            raise AssertionError(f"{failure}: it stands at {seen[-1]}") from None
+        return tessaro.client_rect()
+
     # Helpers of the session.
     def task_manager(self, command):
         """Runs the task-manager helper; returns its output, or None when the system does not tell."""

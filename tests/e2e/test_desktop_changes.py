@@ -51,10 +51,7 @@ class DesktopChanges(OverlayCase):
         client = tessaro.client_rect()
         grip = client.left, client.top + client.height // 2
         border = tessaro.sizing_border()
-        Mouse.drag(grip, (grip[0] + window.left - client.left + border, grip[1] + window.top - client.top + border))
-        wait_for(lambda: tessaro.window_rect() == window, what=f"the window to stand at {window}, not "
-                 f"{tessaro.window_rect()}")
-        return tessaro.client_rect()
+        return self.drag_line(tessaro, grip, window.left - client.left + border, window.top - client.top + border)
 
     def test_screen_shrinking_under_the_pane_leaves_it_working_in_frame_and_mosaic_mode(self):
         small = Rect(0, 0, *SMALL_SCREEN)
@@ -150,8 +147,7 @@ class DesktopChanges(OverlayCase):
         client = window.inset(border)
         label_offset = label.left - client.left, client.bottom - label.top, label.width, label.height
         grip = first.border_point()
-        Mouse.drag(grip, (grip[0] - 200, grip[1] - 150))
-        wait_for(lambda: first.window_rect() == window.moved(-200, -150), what="the first pane to move")
+        self.drag_line(first, grip, -200, -150)
         second = self.start()
         panes = [first, second]
         windows = [t.window_rect() for t in panes]

@@ -13,12 +13,8 @@ class MoveAndSize(OverlayCase):
 
     def test_drag_on_the_line_moves_the_window_by_the_cursors_travel(self):
         tessaro = self.start()
-        before, old_client = tessaro.window_rect(), tessaro.client_rect()
-        start = tessaro.border_point()
-        Mouse.drag(start, (start[0] + 120, start[1] + 70), steps=6)
-
-        self.assertEqual(tessaro.window_rect(), before.moved(120, 70))
-        client = tessaro.client_rect()
+        old_client = tessaro.client_rect()
+        client = self.drag_line(tessaro, tessaro.border_point(), 120, 70, steps=6)
         self.show_backdrop(client)
         shot = self.wait_for_frame(client)
         # Where the left line was, the backdrop shows again.
@@ -178,8 +174,7 @@ class MoveAndSize(OverlayCase):
             with self.subTest(off_the=name):
                 tessaro = self.start()
                 grip = grip_of(tessaro.client_rect())
-                Mouse.drag(grip, (grip[0] + dx, grip[1] + dy), steps=6)
-                client = tessaro.client_rect()
+                client = self.drag_line(tessaro, grip, dx, dy, steps=6)
                 self.assertNotEqual(client.intersection(self.display.rect), client)
 
                 self.show_backdrop(client)

@@ -28,9 +28,7 @@ class TwoMonitors(OverlayCase):
 
     def check_frame_and_mosaic_after_a_drag(self, tessaro, dx, dy):
         """Drags the pane by its line; frame mode, the mosaic and the click back where it lands."""
-        start = tessaro.border_point()
-        Mouse.drag(start, (start[0] + dx, start[1] + dy), steps=6)
-        client = tessaro.client_rect()
+        client = self.drag_line(tessaro, tessaro.border_point(), dx, dy, steps=6)
         self.show_backdrop(client)
         self.wait_for_frame(client)
         Mouse.double_click(*tessaro.border_point())
