@@ -932,11 +932,18 @@ class RandomRun:
         if m.minimised:
             return
         self.settle_geometry()
-        window, label, shown, captured = self.neighbour.overlay()
+        # The program lets the capture go when it handles the last release, which it may do
+        # well after the run sent it: a busy machine holds it back.
+        answers = []
+        try:
+            wait_for(lambda: answers.append(self.neighbour.overlay()) or not answers[-1][3], timeout=SETTLE_TIMEOUT,
+                     what="the window to let the mouse capture go")
+        except AssertionError:
+            raise RunFailed(f"the window holds the mouse capture with no button held, {SETTLE_TIMEOUT} s after "
+                            "the last release") from None
+        window, label, shown, _ = answers[-1]
         if window != m.window:
             raise RunFailed(f"the system puts the window at {window}, not at {m.window}")
-        if captured:
-            raise RunFailed("the window holds the mouse capture with no button held")
         place = self.label_place(m.client)
         # A client with no width or height is never recorded: the label keeps its place.
         sized = m.client.width and m.client.height and m.recorded == (m.client.width, m.client.height)
