@@ -100,6 +100,10 @@ class MoveAndSize(OverlayCase):
                         default = tessaro.client_rect()
                         client = self.resize(tessaro, width - default.width, height - default.height)
                         self.assertEqual((client.width, client.height), (width, height))
+                        if wine_cannot_show_narrow_panes(tessaro.sizing_border(), width) and "line" in places:
+                            # Such a pane may have lost its line already: the border, which was
+                            # never inside, takes the double-click.
+                            places.remove("line")
                         self.show_backdrop(client)
                         window = tessaro.window_rect()
                         while places:
@@ -121,7 +125,9 @@ class MoveAndSize(OverlayCase):
         # high, and its screen copies take in the window's own pixels: the one pixel keeps the
         # dialog's colour.
         judged = client.width > 1 and client.height > 1
-        if judged:
+        # A Wine that cannot show the pane may have cut its line out of its shape already.
+        shown = not wine_cannot_show_narrow_panes(tessaro.sizing_border(), client.width)
+        if judged and shown:
             self.wait_for_frame(client, label=None)  # the frame a user double-clicks
         Mouse.double_click(*place)
         if not judged:
@@ -134,7 +140,7 @@ class MoveAndSize(OverlayCase):
         # see-through pane shows as well while the copy is made: only the program's answer
         # tells that the double-click has been handled and the click back will reach the pane.
         self.task_manager("answer")
-        if wine_cannot_show_narrow_panes(tessaro.sizing_border(), client.width):
+        if not shown:
             # The mosaic stays see-through there, and the click back would reach the desktop:
             # what the system says of the label tells that mosaic mode was entered.
             neighbour = Neighbour()

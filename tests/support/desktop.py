@@ -452,7 +452,10 @@ def wine_cannot_show_narrow_panes(window_border, client_width):
     back (measured with Wine 10.0: from the first double-click on, the inside of a pane five
     pixels wide beside a three-pixel border stayed see-through, the mosaic painted into it too,
     and a click there fell through to the desktop; six pixels and wider did not; Wine 8 showed
-    them all)."""
+    them all). With the program held back at random, such a pane's shape lost pixels of its
+    line for good before any double-click, as when an erase reaches the screen before the paint
+    after it: a 2 x 2 client's lower-right pixel, a 4 x 3 client's lower and right lines, or all
+    of them (XShapeGetRectangles)."""
     return wine_major_version() == 10 and window_border + client_width <= 8
 
 
