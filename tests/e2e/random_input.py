@@ -768,6 +768,12 @@ class RandomRun:
             self.note(f"minimise-during-drag@{point[0]},{point[1]}")
             self.pointer.send([("move", *point), ("down",)])
             self.press_at(point)
+            # Minimised once the program has taken the press: one that takes its messages late
+            # would take the minimise, a posted message, before the press, which is input
+            # ("Posted messages" come before "Input (hardware) messages", PeekMessage), and the
+            # press would then find the window minimised, where the system opens its menu.
+            wait_for(lambda: self.neighbour.overlay()[3], timeout=SETTLE_TIMEOUT,
+                     what="the program to take the press on its line (its mouse capture)")
             self.minimise()
             self.pointer.send([("up",)])
             self.become({FRAME})
