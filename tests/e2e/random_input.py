@@ -911,16 +911,21 @@ class RandomRun:
         deadline = time.monotonic() + SETTLE_TIMEOUT
         previous = None
         while True:
+            stretch = self.tessaro.running_stretch()
             shot = self.display.grab(around)
             shown = self.judge.shows(shot, m, (place, must_show), step)
             fits = [mode for mode in m.modes if shown[mode] is None or not shown[mode]]
-            if fits and previous is not None and shot.rgb == previous.rgb:
+            # A screen that holds still while the program stands still says nothing of what the
+            # program will show: the pictures count only if it ran from the first to the last.
+            ran = stretch is not None and previous is not None and \
+                previous_stretch == stretch == self.tessaro.running_stretch()
+            if fits and ran and shot.rgb == previous.rgb:
                 if len(fits) == 1 and shown[fits[0]] is not None:
                     m.modes = set(fits)
                     if fits == [FRAME]:
                         m.captures = []
                 return fits
-            previous = shot if fits else None
+            previous, previous_stretch = (shot, stretch) if fits else (None, None)
             if time.monotonic() > deadline:
                 path = self.folder / "not-settled.png"
                 self.display.grab().save(path)

@@ -3,6 +3,7 @@
 import itertools
 import subprocess
 import sys
+import time
 import unittest
 from pathlib import Path
 
@@ -44,6 +45,22 @@ class HeldBack(unittest.TestCase):
             pauser.stop()
         self.assertNotEqual(state(process.pid), "T")
         self.assertGreater(pauser.pauses, 0)
+
+    def test_a_stretch_of_running_holds_no_stop(self):
+        process = subprocess.Popen([sys.executable, "-c", "import time; time.sleep(60)"])
+        self.addCleanup(lambda: (process.kill(), process.wait()))
+        pauser = held_back.Pauser(1, "case")
+        pauser.start({process.pid})
+        self.addCleanup(pauser.stop)
+        stops_seen = 0
+        deadline = time.monotonic() + 3
+        while time.monotonic() < deadline:
+            before, now, after = pauser.stretch(), state(process.pid), pauser.stretch()
+            if now == "T":
+                stops_seen += 1
+                self.assertFalse(before is not None and before == after,
+                                 f"the process stood still within stretch {before}")
+        self.assertGreater(stops_seen, 0)
 
     def test_a_process_that_ends_while_held_back_ends_the_pauses_quietly(self):
         process = subprocess.Popen([sys.executable, "-c", "pass"])

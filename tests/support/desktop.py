@@ -644,6 +644,11 @@ class Tessaro:
     def running(self):
         return self.process.poll() is None
 
+    def running_stretch(self):
+        """Which stretch of running the program is in: the same until it is next held back, or
+        None while it is (always the same where nothing holds it back)."""
+        return self._pauser.stretch() if self._pauser else 0
+
     def wait_ended(self, timeout=5.0):
         try:
             status = self.process.wait(timeout)

@@ -45,8 +45,15 @@ class Pauser:
         self._stopping = threading.Event()
         self._thread = threading.Thread(target=self._hold_back, daemon=True)
         self._pidfds = []
+        self._stopped = False
         self.pauses = 0
         self.held = self.longest = 0.0
+
+    def stretch(self):
+        """Which stretch of running the processes are in: a number that stays the same until
+        they are next stopped, or None while they stand still."""
+        stretch = self.pauses
+        return None if self._stopped else stretch
 
     def start(self, pids):
         # Held by descriptor, not by number, so that no signal reaches another process that has
@@ -76,13 +83,17 @@ class Pauser:
             if self._stopping.wait(running):
                 return
             began = time.monotonic()
+            # Marked before the stop and after the end, so that stretch never answers a number
+            # for a time the processes stood still.
+            self._stopped = True
+            self.pauses += 1
             self._signal(signal.SIGSTOP)
             try:
                 self._stopping.wait(length)
             finally:
                 self._signal(signal.SIGCONT)
+                self._stopped = False
             held = time.monotonic() - began
-            self.pauses += 1
             self.held += held
             self.longest = max(self.longest, held)
 
