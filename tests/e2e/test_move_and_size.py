@@ -51,7 +51,13 @@ class MoveAndSize(OverlayCase):
         if wine_major_version() >= 10:
             self.move_by_keyboard_holding_the_keys_as_wine_10_needs(tessaro, before)
         else:
-            xdotool("key", "--delay", 150, "alt+space", "m", *["Right"] * 5, "Return")
+            # The arrows come once the Move runs. Wine's move loop takes each key's own cursor
+            # position as its point: a key that a program held back had yet to take when the
+            # Move put the cursor on the window carried the pointer's position from before, and
+            # the window jumped there.
+            xdotool("key", "--delay", 150, "alt+space", "m")
+            wait_for(lambda: self.task_manager("moving") == "1", what="the Move to start")
+            xdotool("key", "--delay", 150, *["Right"] * 5, "Return")
         return wait_for(lambda: tessaro.window_rect() != before and tessaro.window_rect(), what="the window to move")
 
     def move_by_keyboard_holding_the_keys_as_wine_10_needs(self, tessaro, before):
