@@ -10,7 +10,7 @@ from pathlib import Path
 
 import held_back
 from desktop import (BORDER_COLOR, LABEL_INSET, LABEL_TEXT_COLOR, Backdrop, Display, Mouse, Rect, Tessaro, built,
-                     mul_div, wait_for, wine)
+                     mul_div, wait_for, wait_for_equal, wine)
 
 LOWER_LEFT_PATCH = (40, 96, 160)
 UPPER_RIGHT_PATCH = (200, 168, 40)
@@ -270,12 +270,7 @@ class OverlayCase(unittest.TestCase):
         window stands there. A program held back handles the drag's moves after it has ended."""
         wanted = tessaro.window_rect().moved(dx, dy)
         Mouse.drag(grip, (grip[0] + dx, grip[1] + dy), steps)
-        seen = []
-        try:
-            wait_for(lambda: seen.append(tessaro.window_rect()) or seen[-1] == wanted,
-                     what=f"the window to follow the drag to {wanted}")
-        except AssertionError as failure:
-            raise AssertionError(f"{failure}: it stands at {seen[-1]}") from None
+        wait_for_equal(tessaro.window_rect, wanted, what=f"the window to follow the drag to {wanted}")
         return tessaro.client_rect()
 
     # Helpers of the session.

@@ -5,7 +5,8 @@ import re
 import subprocess
 import unittest
 
-from desktop import BORDER_COLOR, Backdrop, Display, Mouse, Rect, press_key, run_program, wait_for, wait_for_end
+from desktop import (BORDER_COLOR, Backdrop, Display, Mouse, Rect, press_key, run_program, wait_for, wait_for_end,
+                     wait_for_equal)
 from overlay_case import OverlayCase
 from random_input import FRAME, MOSAIC, NEIGHBOUR_COLOR, Judge, Model, Neighbour, grid_patches
 
@@ -194,8 +195,8 @@ class DesktopChanges(OverlayCase):
         for index in (0, 1):
             Mouse.click(*free_point_of_line(index))
             run_program(["xdotool", "windowfocus", "--sync", panes[index].window_id], check=True)
-            wait_for(lambda: self.neighbour.foreground() == windows[index],
-                     what=f"a click on pane {index + 1} to make it the foreground window")
+            wait_for_equal(self.neighbour.foreground, windows[index],
+                           what=f"a click on pane {index + 1} to make it the foreground window")
             press_key("Escape")
             self.assertEqual(panes[index].wait_ended(), 0)
             if index == 0:

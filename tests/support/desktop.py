@@ -444,6 +444,15 @@ def wait_for(condition, timeout=5.0, interval=0.02, what="the condition"):
         time.sleep(interval)
 
 
+def wait_for_equal(read, wanted, timeout=5.0, what="the value"):
+    """Polls read until it gives wanted; fails after timeout saying what it gave last."""
+    last = []
+    try:
+        wait_for(lambda: last.append(read()) or last[-1] == wanted, timeout=timeout, what=what)
+    except AssertionError as failure:
+        raise AssertionError(f"{failure}; the last reading was {last[-1]}") from None
+
+
 def wine_cannot_show_narrow_panes(window_border, client_width):
     """Windows makes see-through only "pixels painted by the window in this color", the colour
     key (SetLayeredWindowAttributes). Wine 10 remakes a colour-keyed window's X shape from what
