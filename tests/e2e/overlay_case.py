@@ -10,7 +10,7 @@ from pathlib import Path
 
 import held_back
 from desktop import (BORDER_COLOR, LABEL_INSET, LABEL_TEXT_COLOR, Backdrop, Display, Mouse, Rect, Tessaro, built,
-                     mul_div, wait_for, wait_for_equal, wine)
+                     mul_div, wait_for, wait_for_equal, wait_for_the_size_loop_to_end, wine)
 
 LOWER_LEFT_PATCH = (40, 96, 160)
 UPPER_RIGHT_PATCH = (200, 168, 40)
@@ -263,6 +263,7 @@ class OverlayCase(unittest.TestCase):
             wanted = Rect(window.left + dx, window.top + dy, window.width - dx, window.height - dy)
         Mouse.drag(grip, (grip[0] + dx, grip[1] + dy), steps)
         wait_for(lambda: tessaro.window_rect() == wanted, what=f"the window to become {wanted}")
+        wait_for_the_size_loop_to_end()
         return tessaro.client_rect()
 
     def drag_line(self, tessaro, grip, dx, dy, steps=4):

@@ -30,8 +30,8 @@ from pathlib import Path
 
 import held_back
 from desktop import (BORDER_COLOR, LABEL_TEXT_COLOR, PROGRAM_TIMEOUT, WINE_EXEC, Backdrop, Display, Rect,
-                     Tessaro, built, wait_for, wait_for_end, wine, wine_blanks_windows_larger_than_the_screen,
-                     wine_cannot_show_narrow_panes)
+                     Tessaro, built, wait_for, wait_for_end, wait_for_the_size_loop_to_end, wine,
+                     wine_blanks_windows_larger_than_the_screen, wine_cannot_show_narrow_panes)
 from memory_watch import STEADY_HEAP, MemoryWatch
 from overlay_case import ACROSS_ROWS, ALONG_ROWS, OverlayCase
 
@@ -677,6 +677,7 @@ class RandomRun:
                 window = self.settle_geometry([m.window])
         else:
             window = self.settle_geometry(list(outcomes.values()))
+        wait_for_the_size_loop_to_end()  # before the next press
         grip = next(g for g, w in outcomes.items() if w == window)
         windows = [self.sized(m.window, grip, start, self.clamp(p)) if grip != "none" else m.window for p in points]
         sizes = [w.inset(self.border) for w in windows]

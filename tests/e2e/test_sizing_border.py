@@ -3,7 +3,7 @@ on each side and at each corner, while a drag there still sizes the window."""
 
 import unittest
 
-from desktop import Mouse, wait_for
+from desktop import Mouse, wait_for, wait_for_the_size_loop_to_end
 from overlay_case import OverlayCase
 
 # Where on the border's band: along the width and along the height, -1 the left or top band,
@@ -46,6 +46,7 @@ class SizingBorder(OverlayCase):
                 wanted = window.inset(-20 if across < 0 else 0, -20 if down < 0 else 0,
                                       -20 if across > 0 else 0, -20 if down > 0 else 0)
                 wait_for(lambda: tessaro.window_rect() == wanted, what=f"the window to become {wanted}")
+                wait_for_the_size_loop_to_end()
                 window = wanted
 
 

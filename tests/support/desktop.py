@@ -509,6 +509,22 @@ def built(variable, default):
     return path
 
 
+def wait_for_the_size_loop_to_end():
+    """Until the program has taken the release that ends a change of size by the sizing border,
+    and its loop has ended. The capture of a press lasts, Windows says, while "the mouse button was
+    pressed while the mouse was over the capturing window and the button is still down"
+    (SetCapture). Wine lets the pointer go at the end of a change of size with an X ungrab of
+    whatever grab it holds then: taken after the next press, which a program held back does, it
+    ends the X server's grab of that press, and the rest of a drag then goes to whatever lies under
+    the pointer (measured with Wine 8 and Wine 10: a drag right after a resize moved the pane by its
+    first step alone whenever the program took the resize's release after the drag's press)."""
+    helper = built("TESSARO_TASK_MANAGER", "tests/e2e/task-manager.exe")
+    wait_for(lambda: wine(helper, "moving", stdout=subprocess.PIPE, text=True).stdout.strip() == "0",
+             what="the change of size to end")
+    # The loop lets the pointer go after it has said it ended: the program's answer comes after.
+    wine(helper, "answer")
+
+
 def windows_path(path):
     return wine("winepath", "-w", path, stdout=subprocess.PIPE, text=True).stdout.strip()
 
