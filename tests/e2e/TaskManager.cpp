@@ -7,6 +7,7 @@
 //   task-manager layout               prints what the system reports of the overlay and the
 //                                     screen: the system DPI, the virtual screen and the monitors,
 //                                     the client area and the label, in screen coordinates
+//   task-manager answer               waits until each overlay's thread has answered a message
 //   task-manager move                 starts a keyboard Move, as the system menu's Move does
 //   task-manager moving               prints 1 while the overlay's thread runs a Move or a
 //                                     change of size, else 0
@@ -52,6 +53,21 @@ BOOL CALLBACK PrintMonitor(HMONITOR monitor, HDC, RECT*, LPARAM)
     return TRUE;
 }
 
+// A sent message is handled between the messages of a window's thread: once it is answered, the
+// message the thread was handling when it came has been handled. With two overlays open, each
+// answers.
+int AnswerEach()
+{
+    for (HWND overlay = nullptr; (overlay = ::FindWindowExW(nullptr, overlay, nullptr, kOverlayTitle));) {
+        DWORD_PTR result = 0;
+        if (!::SendMessageTimeoutW(overlay, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &result)) {
+            std::fwprintf(stderr, L"task-manager: the overlay's window did not answer in 10 s\n");
+            return 1;
+        }
+    }
+    return 0;
+}
+
 int PrintLayout(HWND window)
 {
     // Aware of the system DPI, as the overlay is, so both see the same coordinates.
@@ -93,15 +109,8 @@ int wmain(int argc, wchar_t** argv)
         return PrintGdiObjects(window);
     if (is(L"layout"))
         return PrintLayout(window);
-    if (is(L"answer")) {
-        // A sent message is handled between the messages of the window's thread: once it is
-        // answered, the message the thread was handling when it came has been handled.
-        DWORD_PTR result = 0;
-        if (::SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &result))
-            return 0;
-        std::fwprintf(stderr, L"task-manager: the overlay's window did not answer in 10 s\n");
-        return 1;
-    }
+    if (is(L"answer"))
+        return AnswerEach();
     if (is(L"moving")) {
         GUITHREADINFO info{};
         info.cbSize = sizeof info;

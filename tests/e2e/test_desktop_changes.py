@@ -197,6 +197,13 @@ class DesktopChanges(OverlayCase):
             run_program(["xdotool", "windowfocus", "--sync", panes[index].window_id], check=True)
             wait_for_equal(self.neighbour.foreground, windows[index],
                            what=f"a click on pane {index + 1} to make it the foreground window")
+            # The other pane reads its loss of the X focus before this one ends. Read after this
+            # pane has ended, when Wine has made the other the foreground window, it makes the
+            # desktop the foreground one; and Wine then sends a click on that pane, which its
+            # thread still counts as active, no WM_MOUSEACTIVATE, which Windows sends "when the
+            # cursor is in an inactive window and the user presses a mouse button", and so never
+            # makes it the foreground window again (measured with Wine 8 and Wine 10).
+            self.task_manager("answer")
             press_key("Escape")
             self.assertEqual(panes[index].wait_ended(), 0)
             if index == 0:
