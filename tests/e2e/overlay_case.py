@@ -263,13 +263,13 @@ class OverlayCase(unittest.TestCase):
             wanted = Rect(window.left + dx, window.top + dy, window.width - dx, window.height - dy)
         Mouse.drag(grip, (grip[0] + dx, grip[1] + dy), steps)
         wait_for(lambda: tessaro.window_rect() == wanted, what=f"the window to become {wanted}")
-        wait_for_the_size_loop_to_end()
         return tessaro.client_rect()
 
     def drag_line(self, tessaro, grip, dx, dy, steps=4):
         """Drags the window by a point of its line by (dx, dy); returns the client area once the
         window stands there. A program held back handles the drag's moves after it has ended."""
         wanted = tessaro.window_rect().moved(dx, dy)
+        wait_for_the_size_loop_to_end()  # one that ends after the press would let the drag go
         Mouse.drag(grip, (grip[0] + dx, grip[1] + dy), steps)
         wait_for_equal(tessaro.window_rect, wanted, what=f"the window to follow the drag to {wanted}")
         return tessaro.client_rect()

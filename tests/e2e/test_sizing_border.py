@@ -42,11 +42,11 @@ class SizingBorder(OverlayCase):
         for name, across, down in PLACES:
             with self.subTest(place=name):
                 x, y = on_band(window, band, across, down)
+                wait_for_the_size_loop_to_end()  # the last one's, which would let this drag go
                 Mouse.drag((x, y), (x + 20 * across, y + 20 * down))
                 wanted = window.inset(-20 if across < 0 else 0, -20 if down < 0 else 0,
                                       -20 if across > 0 else 0, -20 if down > 0 else 0)
                 wait_for(lambda: tessaro.window_rect() == wanted, what=f"the window to become {wanted}")
-                wait_for_the_size_loop_to_end()
                 window = wanted
 
 
